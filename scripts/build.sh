@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# build.sh release|test — configures once, then builds incrementally.
+set -euo pipefail
+kind=${1:-release}
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir="$root/build/$kind"
+case "$kind" in
+  release) opts=(-DCMAKE_BUILD_TYPE=Release -DVENTROLLA_SANITIZE=OFF) ;;
+  test)    opts=(-DCMAKE_BUILD_TYPE=Debug -DVENTROLLA_SANITIZE=ON) ;;
+  *) echo "usage: build.sh release|test" >&2; exit 64 ;;
+esac
+if [ ! -f "$dir/build.ninja" ]; then
+  cmake -S "$root" -B "$dir" -G Ninja "${opts[@]}"
+fi
+cmake --build "$dir" -j2 "${@:2}"

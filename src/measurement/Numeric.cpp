@@ -1,0 +1,116 @@
+#include "measurement/Numeric.h"
+
+#include <charconv>
+#include <cfloat>
+#include <cmath>
+#include <string>
+
+namespace ventrolla {
+
+double RoundHalfEven(double x)
+{
+    // nearbyint follows the current rounding mode, which is round-to-nearest-even
+    // unless someone changed it; do the rule by hand so it never depends on that.
+    if (!std::isfinite(x))
+        return x;
+    const double f = std::floor(x);
+    const double diff = x - f;
+    if (diff < 0.5)
+        return f;
+    if (diff > 0.5)
+        return f + 1.0;
+    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
+}
+
+std::optional<double> CheckedDivide(double a, double b)
+{
+    if (b == 0.0)
+        return std::nullopt;
+    const double q = a / b;
+    if (!std::isfinite(q))
+        return std::nullopt;
+    return q;
+}
+
+std::optional<float> ToSingle(double x)
+{
+    if (std::isnan(x) || std::isinf(x))
+        return std::nullopt;
+    const float f = static_cast<float>(x);
+    if (std::isinf(f))
+        return std::nullopt;
+    return f;
+}
+
+std::optional<int16_t> ToInt16(double x)
+{
+    const double r = RoundHalfEven(x);
+    if (!(r >= -32768.0 && r <= 32767.0))
+        return std::nullopt;
+    return static_cast<int16_t>(r);
+}
+
+std::optional<int32_t> ToInt32(double x)
+{
+    const double r = RoundHalfEven(x);
+    if (!(r >= -2147483648.0 && r <= 2147483647.0))
+        return std::nullopt;
+    return static_cast<int32_t>(r);
+}
+
+double NumberAtStart(std::string_view text)
+{
+    size_t i = 0;
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (i < text.size() && blank(text[i]))
+        ++i;
+
+    // Collect sign, digits, point, digits and exponent into a plain C-locale
+    // number text; anything after the first character that does not fit ends it.
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-')
+            number += '-';
+        ++i;
+    }
+    size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        number += text[i++];
+        ++digits;
+    }
+    if (i < text.size() && text[i] == '.') {
+        number += '.';
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+            number += text[i++];
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0.0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'd' || text[i] == 'D')) {
+        size_t j = i + 1;
+        std::string exponent = "e";
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            exponent += text[j++];
+        size_t expDigits = 0;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && expDigits < 6) {
+            exponent += text[j++];
+            ++expDigits;
+        }
+        if (expDigits > 0)
+            number += exponent;
+    }
+
+    double value = 0.0;
+    const char* first = number.data();
+    if (*first == '-')
+        ++first;  // from_chars takes no leading '+', and '-' is handled below
+    const auto [ptr, ec] = std::from_chars(first, number.data() + number.size(), value);
+    (void)ptr;
+    if (ec != std::errc() || !std::isfinite(value))
+        return 0.0;
+    return number[0] == '-' ? -value : value;
+}
+
+}  // namespace ventrolla

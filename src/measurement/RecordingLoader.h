@@ -1,0 +1,72 @@
+#pragma once
+// Loading a recording into the sample store: the format check of the 44-byte
+// header and the conversion into 8-bit unsigned mono samples at 44,100 Hz.
+
+#include "measurement/Progress.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ventrolla {
+
+inline constexpr size_t kHeaderSize = 44;
+
+// The shown format messages (always in Czech, never translated).
+inline constexpr std::string_view kWavFormatMessage =
+    "Nahrávka musí být 8bitů nebo 16bitů s frekvencí 22050Hz nebo 44100Hz nekompresovaná";
+inline constexpr std::string_view kDigFormatMessage =
+    "Neplatný vstupní vzorek. Soubor DIG nemá správný formát";
+inline constexpr std::string_view kLoadedMessage =
+    "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu";
+
+// The four header fields the format check tests (little-endian, signed).
+struct RecordingFormat {
+    int16_t audioFormat = 0;
+    int16_t channels = 0;
+    int32_t rate = 0;
+    int16_t bits = 0;
+};
+
+enum class LoadStatus {
+    Loaded,      // the sample store is ready
+    Rejected,    // the format check failed; `message` is the format message
+    Unreadable,  // the file could not be opened or read; `message` names it
+};
+
+struct LoadedRecording {
+    LoadStatus status = LoadStatus::Unreadable;
+    std::string message;
+    RecordingFormat format;
+    std::vector<uint8_t> sampleStore;
+};
+
+// True when the path's last three characters are "dig" (case-sensitive): such
+// a file is read as a digital sample and decoded as intervals by the analysis.
+bool IsDigPath(std::string_view path);
+
+// Reads the tested fields of a header of at least 44 bytes.
+RecordingFormat ReadFormat(const uint8_t* header);
+
+// The format check: PCM, one or two channels, 22,050 or 44,100 Hz, 8 or 16 bits.
+bool IsAcceptedFormat(const RecordingFormat& format);
+
+// The format message for a rejected file of this path.
+std::string_view FormatMessageFor(std::string_view path);
+
+// Converts a whole accepted file into the internal form. The first 44 bytes
+// are copied; each complete frame yields its first channel's sample (16-bit:
+// the high byte with its top bit inverted), twice at 22,050 Hz. An 8-bit mono
+// 44,100 Hz file is copied unchanged.
+std::vector<uint8_t> ConvertToInternal(std::vector<uint8_t> file,
+                                       const RecordingFormat& format,
+                                       const ProgressFn& progress = {});
+
+// Checks and converts the file at `path`. Touches no program state: the caller
+// commits the result. Files shorter than the header are rejected with the
+// format message.
+LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progress = {});
+
+}  // namespace ventrolla

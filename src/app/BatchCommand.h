@@ -1,0 +1,20 @@
+#pragma once
+// `ventrolla analyse RECORDING [options]`: the measurement without a window.
+// It loads the recording as the open command does, runs the analysis with the
+// boxes' texts given as options, and writes what the options ask for.
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace ventrolla {
+
+// True when the arguments ask for the batch command rather than the window.
+bool IsBatchInvocation(const std::vector<std::string>& args);
+
+// Runs the command; returns the process exit status: 0 done, 1 a file could
+// not be read or written, 2 the recording or the settings were rejected (the
+// message as the window would show it), 64 a usage error.
+int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace ventrolla

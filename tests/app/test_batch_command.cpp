@@ -1,0 +1,188 @@
+#include "analysis/Analysis.h"
+#include "measurement/DigitalSampleWriter.h"
+#include "measurement/RecordingLoader.h"
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace ventrolla {
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the installed program with the arguments (each quoted for the shell).
+Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args)
+{
+    const char* exe = std::getenv("VENTROLLA_EXE");
+    EXPECT_NE(exe, nullptr) << "VENTROLLA_EXE names the program under test";
+    std::string command = std::string("'") + (exe ? exe : "ventrolla") + "'";
+    for (const auto& a : args)
+        command += " '" + a + "'";
+    command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";
+    const int raw = std::system(command.c_str());
+    Outcome o;
+    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    o.out = test::ReadText(dir.File("stdout"));
+    o.err = test::ReadText(dir.File("stderr"));
+    return o;
+}
+
+std::string EngineCsv(const MeasurementState& s)
+{
+    std::ostringstream csv;
+    csv << "index,time,rpm,valid,pos\n";
+    for (int i = 0; i < s.pulseCount; ++i) {
+        char t[32], r[32], p[32];
+        *std::to_chars(t, t + 32, s.pulseTime[i]).ptr = 0;
+        *std::to_chars(r, r + 32, s.pulseRpm[i]).ptr = 0;
+        *std::to_chars(p, p + 32, s.pulsePos[i]).ptr = 0;
+        csv << i << ',' << t << ',' << r << ',' << (s.pulseValid[i] ? 1 : 0) << ',' << p << '\n';
+    }
+    return csv.str();
+}
+
+// A 16-bit stereo recording of a run speeding up from about 1500 to 6000 rev/min.
+std::vector<uint8_t> RisingRun()
+{
+    std::vector<uint8_t> mono;
+    double spacing = 882.0;
+    while (spacing > 221.0) {
+        mono.push_back(128 + 90);
+        mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
+        spacing *= 0.995;
+    }
+    return test::MakeWav({1, 2, 44100, 16}, test::ToPcm16Stereo(mono));
+}
+
+TEST(BatchCommand, GivesTheSamePulseSeriesAsTheEngine)
+{
+    test::TempDir dir;
+    const std::string wav = dir.File("run.wav");
+    test::WriteBytes(wav, RisingRun());
+
+    for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"--peak", "60", "--ppr", "1"}}) {
+        std::vector<std::string> args = {"analyse", wav, "--pulses", dir.File("pulses.csv")};
+        args.insert(args.end(), options.begin(), options.end());
+        const Outcome o = RunProgram(dir, args);
+        ASSERT_EQ(o.status, 0) << o.err;
+
+        MeasurementState s;
+        s.recordingPath = wav;
+        s.sampleStore = LoadRecording(wav).sampleStore;
+        AnalysisInputs inputs;
+        if (!options.empty()) {
+            inputs.signal.peakText = "60";
+            inputs.pulsesPerRevText = "1";
+        }
+        ASSERT_EQ(AnalyseRecording(s, inputs).status, AnalysisStatus::Analysed);
+        EXPECT_GT(s.pulseCount, 200);
+        EXPECT_EQ(test::ReadText(dir.File("pulses.csv")), EngineCsv(s));
+    }
+}
+
+TEST(BatchCommand, RejectionsAreReportedAsTheWindowShowsThem)
+{
+    test::TempDir dir;
+    test::WriteBytes(dir.File("bad.wav"), test::MakeWav({1, 1, 48000, 16}, {1, 2}));
+    test::WriteBytes(dir.File("bad.wav_digi.dig"), test::MakeWav({1, 1, 48000, 16}, {1, 2}));
+    test::WriteBytes(dir.File("short.wav"), {'R', 'I', 'F', 'F'});
+    test::WriteBytes(dir.File("quiet.wav"), test::MakeWav({}, std::vector<uint8_t>(5000, 128)));
+    test::WriteBytes(dir.File("ok.wav"), test::MakeWav({}, test::SpikeSignal(60, 441)));
+
+    const struct { std::vector<std::string> args; int status; std::string err; } cases[] = {
+        {{"analyse", dir.File("bad.wav")}, 2, std::string(kWavFormatMessage) + "\n"},
+        {{"analyse", dir.File("bad.wav_digi.dig")}, 2, std::string(kDigFormatMessage) + "\n"},
+        {{"analyse", dir.File("short.wav")}, 2, std::string(kWavFormatMessage) + "\n"},
+        {{"analyse", dir.File("quiet.wav")}, 2, std::string(kTooFewPulsesMessage) + "\n"},
+        {{"analyse", dir.File("ok.wav"), "--peak", "129"}, 2, "Hranice špičky musí být mezi 1-128\n"},
+        {{"analyse", dir.File("ok.wav"), "--ttl", "--peak", "129", "--rest=200"}, 2,
+         "Hodnota špicky musí být vyšší než hodnota klidu\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = RunProgram(dir, c.args);
+        EXPECT_EQ(o.status, c.status) << c.args[1];
+        EXPECT_EQ(o.err, c.err) << c.args[1];
+    }
+
+    const Outcome missing = RunProgram(dir, {"analyse", dir.File("nope.wav")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find(dir.File("nope.wav")), std::string::npos) << missing.err;
+
+    for (const std::vector<std::string>& usage :
+         {std::vector<std::string>{"analyse"}, {"analyse", "a.wav", "--bogus"}, {"analyse", "a.wav", "--peak"},
+          {"analyse", "a.wav", "--export", "png"}}) {
+        EXPECT_EQ(RunProgram(dir, usage).status, 64) << usage.back();
+    }
+    const Outcome help = RunProgram(dir, {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("ventrolla analyse RECORDING"), std::string::npos);
+}
+
+TEST(BatchCommand, DigitalFilesRoundTripThroughTheOpenCommand)
+{
+    test::TempDir dir;
+    const std::string wav = dir.File("run.wav");
+    test::WriteBytes(wav, RisingRun());
+    const Outcome o = RunProgram(dir, {"analyse", wav, "--export", "dig,digiwav", "--pulses", dir.File("a.csv")});
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    MeasurementState original;
+    original.recordingPath = wav;
+    original.sampleStore = LoadRecording(wav).sampleStore;
+    ASSERT_EQ(AnalyseRecording(original, AnalysisInputs{}).status, AnalysisStatus::Analysed);
+    std::string error;
+    const MarkerGeometry markers;
+    EXPECT_EQ(test::ReadBytes(wav + "_digi.dig"), BuildDigitalSample(original, markers, DigitalFormat::Dig));
+    EXPECT_EQ(test::ReadBytes(wav + "_digi.wav"), BuildDigitalSample(original, markers, DigitalFormat::Wav));
+
+    // The files read back give the speeds to within the rounding of each
+    // interval to whole units (1/8192 s, or a sample).
+    for (const auto& [file, unitsPerSecond] : {std::pair{wav + "_digi.dig", 8192.0}, std::pair{wav + "_digi.wav", 44100.0}}) {
+        MeasurementState again;
+        again.recordingPath = file;
+        const auto loaded = LoadRecording(file);
+        ASSERT_EQ(loaded.status, LoadStatus::Loaded) << file;
+        again.sampleStore = loaded.sampleStore;
+        ASSERT_EQ(AnalyseRecording(again, AnalysisInputs{}).status, AnalysisStatus::Analysed) << file;
+        // The written intervals are a stretch of the original series: find where
+        // it starts, then every speed must agree.
+        ASSERT_GT(again.pulseCount, 100);
+        // A spike adds two samples (255, 0) to each interval of the digital WAV.
+        const double extraUnits = unitsPerSecond == 44100.0 ? 2.0 : 0.0;
+        const auto expectedRatio = [&](double orig) {
+            const double units = unitsPerSecond * 30.0 / orig;  // the interval in the file's units
+            return units / (units + extraUnits);
+        };
+        const int n = again.pulseCount - 1;
+        int bestOffset = 0;
+        double bestError = 1e300;
+        for (int o = 0; o + n < original.pulseCount; ++o) {
+            double e = 0.0;
+            for (int k = 1; k <= n; ++k)
+                e += std::fabs(again.pulseRpm[k] / original.pulseRpm[k + o] - expectedRatio(original.pulseRpm[k + o]));
+            if (e < bestError) {
+                bestError = e;
+                bestOffset = o;
+            }
+        }
+        for (int k = 1; k <= n; ++k) {
+            const double orig = original.pulseRpm[k + bestOffset];
+            const double units = unitsPerSecond * 30.0 / orig;
+            EXPECT_NEAR(again.pulseRpm[k] / orig, expectedRatio(orig), 0.5 / (units - 0.5) + 1e-5)
+                << file << " k=" << k;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ventrolla

@@ -20,12 +20,10 @@ struct Outcome {
     std::string err;
 };
 
-// Runs the installed program with the arguments (each quoted for the shell).
+// Runs the built program with the arguments (each quoted for the shell).
 Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args)
 {
-    const char* exe = std::getenv("VENTROLLA_EXE");
-    EXPECT_NE(exe, nullptr) << "VENTROLLA_EXE names the program under test";
-    std::string command = std::string("'") + (exe ? exe : "ventrolla") + "'";
+    std::string command = std::string("'") + VENTROLLA_EXE + "'";
     for (const auto& a : args)
         command += " '" + a + "'";
     command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";

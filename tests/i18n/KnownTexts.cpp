@@ -1,0 +1,71 @@
+// The Czech texts of the program that reach the translator, by where they are shown.
+
+#include "I18nCompleteness.h"
+
+namespace ventrolla::test {
+
+const std::vector<std::string>& KnownCzechTexts()
+{
+    static const std::vector<std::string> texts = {
+        // Main window menus.
+        "Soubor", "Otevřít", "Analyzovat", "Ukonči aplikaci",
+        "Language", "English", "Česky", "Slovenčina",
+        "Informace",
+        // Main window buttons: caption, tooltip.
+        "Otevři soubor", "Otevře audio vzorek WAV nebo digitální vzorek DIG",
+        "Analyzuj", "Provede analýzu vzorku",
+        "Ulož digitálně", "Uloží soubor jako digitální audiovzorek WAV (např pro import do Stradomat)",
+        "Ulož digitálně 2", "Uloží vzorek digitálně jako DIG (300x menší velikost než audio vzorek)",
+        "Export data", "Exportuje data pro graf",
+        "Export graf", "Uloží graf ve formátu BMP",
+        "Tisk výsledků", "Vytiskne výsledky",
+        "Konec",
+        "Vypočti výkon", "Vypočte výkon a kroutící moment",
+        // Frame of the data analysis.
+        "[ Analýza dat ]", "Čas v sekundách >", "^ O t á č k y", "Expert",
+        "Hodnota špičky >", "Klidová hodnota <", "po dobu               vzorků",
+        "Přesnost:", "[ Analyzuji ]",
+        // Frame of the power characteristics and the vehicle data.
+        "[ Výkonové charakteristiky ]", "Otáčky >", "Zobrazit v ",
+        "^ V ý k o n", "^ M o m e n t",
+        "Stálý převod:", "Převod stupně:", "Rozměr kola:", "Váha vozu v kg:",
+        "Teplota vzduchu:", "Čelní plocha vozu:", "Tlak vzduchu hpa:", "Koeficient tření:",
+        "Nadmořská výška:", "Ztráty v %", "Impulzů za otáčku:",
+        // Signal view, pulse view, data grid frame, enlarged chart.
+        "[ Signal ]", "Digitální signál", "TTL logika", "Invertovat",
+        "[ Impulzy ]", "[ Data ]", "[ Výkonová charakteristika ]",
+        // Progress captions.
+        "[ Analyzuji... ]", "[ Analýza chyb... ]", "[ Ukládám... ]",
+        "[ Převádím na 8bitů 44kHz Mono ... ]",
+        // Limit check messages.
+        "Hranice špičky musí být mezi 1-128",
+        "Hranice klidu musí být mezi 1-128",
+        "Počet vzorků pro klid musí být mezi 1-100",
+        "Hodnota špicky musí být vyšší než hodnota klidu",
+        // Maximum labels of the power chart ("Max " + unit + ":").
+        "Max kW:", "Max HP:", "Max PS:", "Max Nm:",
+        // Grid headers and the grid's context menu.
+        "Čas", "Otáčky", "Výkon", "Moment",
+        "Obnov nastavení", "Ulož nastavení", "Zavři menu", "menu",
+        // Printed report and its preview window.
+        "výsledky testu", "Soubor: ", "Maximální výkon", "Maximální moment", "při", " otáčkách",
+        "Vytištěno:", "Výstup hodnot", "Tisk",
+        // About window.
+        "O aplikaci...", "[ Nápověda ]", "Nápověda", "Historie verzí", "OK", "by Helvorant",
+    };
+    return texts;
+}
+
+const std::vector<std::string>& AlwaysCzechTexts()
+{
+    static const std::vector<std::string> texts = {
+        "Nahrávka musí být 8bitů nebo 16bitů s frekvencí 22050Hz nebo 44100Hz nekompresovaná",
+        "Neplatný vstupní vzorek. Soubor DIG nemá správný formát",
+        "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu",
+        "Pozor, máte nevhodně zvolené limity pro rozpoznání signálu. Data nelze zpracovat.",
+        "novinky:", "Změněno:", "změněno:", "opraveno:",
+    };
+    return texts;
+}
+
+}  // namespace ventrolla::test

@@ -1,0 +1,160 @@
+// The shipped English and Slovak files: complete, well formed, and covering
+// every text the program's routines hand to the translator.
+
+#include "I18nCompleteness.h"
+#include "analysis/SignalLimits.h"
+#include "i18n/Trans.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+namespace ventrolla::test {
+namespace {
+
+const char* const kLanguages[] = {"EN", "SK"};
+
+std::string Join(const std::set<std::string>& texts)
+{
+    std::string out;
+    for (const std::string& t : texts)
+        out += "\n  \"" + t + "\"";
+    return out;
+}
+
+// Runs `action` with the program-wide translator set to `code` and the built
+// language files, and returns the texts it handed to the translator.
+template <typename Action>
+std::set<std::string> RequestedIn(const std::string& code, Action action)
+{
+    Trans& translator = Translator();
+    const std::string folder = translator.ResourceFolder;
+    translator.ResourceFolder = BuiltLanguageFolder();
+    translator.SetLanguage(code);
+    std::set<std::string> texts;
+    {
+        RequestedTexts record;
+        action();
+        texts = record.texts();
+    }
+    translator.SetLanguage("");
+    translator.ResourceFolder = folder;
+    return texts;
+}
+
+TEST(LanguageFiles, HoldEveryKnownText)
+{
+    const std::set<std::string> known(KnownCzechTexts().begin(), KnownCzechTexts().end());
+    for (const char* code : kLanguages) {
+        const std::string text = BuiltLanguageText(code);
+        ASSERT_FALSE(text.empty()) << code;
+        const std::set<std::string> missing = MissingTranslations(known, text);
+        EXPECT_TRUE(missing.empty()) << code << " lacks:" << Join(missing);
+    }
+}
+
+TEST(LanguageFiles, HoldOnlyKnownTextsOncePerLineWithATranslation)
+{
+    const std::set<std::string> known(KnownCzechTexts().begin(), KnownCzechTexts().end());
+    for (const char* code : kLanguages) {
+        const std::string text = BuiltLanguageText(code);
+        std::map<std::string, int> seen;
+        for (const auto& [source, translation] : ParseEntries(text)) {
+            EXPECT_TRUE(known.count(source)) << code << ": entry for an unknown text \"" << source << "\"";
+            EXPECT_EQ(++seen[source], 1) << code << ": twice \"" << source << "\"";
+            EXPECT_NE(translation.find_first_not_of(' '), std::string::npos) << code << ": empty \"" << source << "\"";
+            EXPECT_EQ(translation.find_first_of("\r\n"), std::string::npos) << code << ": \"" << source << "\"";
+            EXPECT_EQ(translation.find("\xEF\xBF\xBD"), std::string::npos) << code << ": not windows-1250";
+        }
+        EXPECT_EQ(seen.size(), known.size()) << code;
+    }
+}
+
+TEST(LanguageFiles, LeaveTheAlwaysCzechTextsAlone)
+{
+    for (const char* code : kLanguages) {
+        const std::string text = BuiltLanguageText(code);
+        for (const std::string& czech : AlwaysCzechTexts())
+            EXPECT_FALSE(HasEntry(text, czech)) << code << ": " << czech;
+    }
+}
+
+TEST(LanguageFiles, AreWindows1250WithLineEndsOfTheirSystem)
+{
+    for (const char* code : kLanguages) {
+        std::ifstream in(BuiltLanguageFolder() + "Trans_" + code + ".txt", std::ios::binary);
+        const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(raw.empty()) << code;
+        // "Otáčky" as windows-1250 bytes (á E1, č E8), never as UTF-8.
+        EXPECT_NE(raw.find("Ot\xE1\xE8ky="), std::string::npos) << code;
+        EXPECT_EQ(raw.find("\xC3"), std::string::npos) << code;
+        size_t lines = 0;
+        for (size_t pos = 0; (pos = raw.find('\n', pos)) != std::string::npos; ++pos, ++lines)
+            EXPECT_EQ(raw[pos - 1], '\r') << code;
+        EXPECT_EQ(lines, KnownCzechTexts().size() + 1) << code;  // a title line, then one entry a line
+    }
+}
+
+TEST(LanguageFiles, TranslateForDrivers)
+{
+    struct Case {
+        const char* code;
+        std::string czech, shown;
+    };
+    const Case cases[] = {
+        {"EN", "Otáčky", "Engine speed"},
+        {"SK", "Otáčky", "Otáčky"},
+        {"EN", "Tisk", "Print"},
+        {"EN", "Tisk výsledků", "Print results"},
+        {"SK", "Tisk výsledků", "Tlač výsledkov"},
+        {"EN", "KONEC", "Close"},
+        {"SK", "Konec", "Koniec"},
+        {"EN", "Klidová hodnota <", "Rest level <"},
+        {"SK", "Klidová hodnota <", "Pokojová hodnota <"},
+        // The label keeps the gap the box sits in.
+        {"EN", "po dobu               vzorků", "during               samples"},
+        // A no-break space keeps the report's number and unit apart.
+        {"EN", " otáčkách", "\u00A0rpm"},
+        {"SK", "Soubor: ", "Súbor:\u00A0"},
+    };
+    for (const Case& c : cases) {
+        Trans trans;
+        EXPECT_EQ(trans.Translate(BuiltLanguageText(c.code), c.czech), c.shown) << c.code << ": " << c.czech;
+    }
+}
+
+// The engine routines that hand texts to the translator today. Add each new
+// routine or window here: run it inside RequestedIn and compare.
+TEST(LanguageFiles, CoverTheTextsTheRoutinesAskFor)
+{
+    const auto limitMessages = [] {
+        for (LimitError e : {LimitError::PeakOutOfRange, LimitError::RestOutOfRange,
+                             LimitError::SamplesOutOfRange, LimitError::PeakNotAboveRest})
+            LocalizeText(LimitMessage(e));
+    };
+    for (const char* code : kLanguages) {
+        const std::set<std::string> requested = RequestedIn(code, limitMessages);
+        EXPECT_EQ(requested.size(), 4u) << code;
+        const std::set<std::string> missing = MissingTranslations(requested, BuiltLanguageText(code));
+        EXPECT_TRUE(missing.empty()) << code << " lacks:" << Join(missing);
+    }
+    // Translated for real through the program-wide translator.
+    std::string shown;
+    RequestedIn("EN", [&] { shown = LocalizeText(LimitMessage(LimitError::PeakNotAboveRest)); });
+    EXPECT_EQ(shown, "The peak level must be higher than the rest level");
+}
+
+TEST(Completeness, ReportsTheMissingTexts)
+{
+    const std::string text = ":>Čas=Time;\r\n:>Výkon= ;";
+    const std::set<std::string> requested = {"ČAS", "Výkon", "Moment", "-", "/", "-= Ventrolla v.2.1.14 =-", "Title"};
+    EXPECT_EQ(MissingTranslations(requested, text), (std::set<std::string>{"Výkon", "Moment", "Title"}));
+    EXPECT_EQ(MissingTranslations(requested, text, {"Title"}), (std::set<std::string>{"Výkon", "Moment"}));
+}
+
+}  // namespace
+}  // namespace ventrolla::test

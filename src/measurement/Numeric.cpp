@@ -7,56 +7,8 @@
 
 namespace ventrolla {
 
-double RoundHalfEven(double x)
-{
-    // nearbyint follows the current rounding mode, which is round-to-nearest-even
-    // unless someone changed it; do the rule by hand so it never depends on that.
-    if (!std::isfinite(x))
-        return x;
-    const double f = std::floor(x);
-    const double diff = x - f;
-    if (diff < 0.5)
-        return f;
-    if (diff > 0.5)
-        return f + 1.0;
-    return std::fmod(f, 2.0) == 0.0 ? f : f + 1.0;
-}
-
-std::optional<double> CheckedDivide(double a, double b)
-{
-    if (b == 0.0)
-        return std::nullopt;
-    const double q = a / b;
-    if (!std::isfinite(q))
-        return std::nullopt;
-    return q;
-}
-
-std::optional<float> ToSingle(double x)
-{
-    if (std::isnan(x) || std::isinf(x))
-        return std::nullopt;
-    const float f = static_cast<float>(x);
-    if (std::isinf(f))
-        return std::nullopt;
-    return f;
-}
-
-std::optional<int16_t> ToInt16(double x)
-{
-    const double r = RoundHalfEven(x);
-    if (!(r >= -32768.0 && r <= 32767.0))
-        return std::nullopt;
-    return static_cast<int16_t>(r);
-}
-
-std::optional<int32_t> ToInt32(double x)
-{
-    const double r = RoundHalfEven(x);
-    if (!(r >= -2147483648.0 && r <= 2147483647.0))
-        return std::nullopt;
-    return static_cast<int32_t>(r);
-}
+// RoundHalfEven, CheckedDivide, ToSingle, ToInt16 and ToInt32 are inline in the
+// header: they sit in the inner loops of the curve and power calculations.
 
 double NumberAtStart(std::string_view text)
 {

@@ -1,0 +1,24 @@
+#include "draw/ChartExport.h"
+
+#include "draw/PictureAreas.h"
+
+namespace ventrolla {
+
+std::string ChartBitmapPath(const MeasurementState& state)
+{
+    return state.recordingPath + ".bmp";
+}
+
+bool ExportChartBitmap(const MeasurementState& state, std::string_view unitText, std::string& error,
+                       const LocalizeFn& localize)
+{
+    if (state.recordingPath.empty()) {
+        error = "Není otevřen žádný záznam";
+        return false;
+    }
+    Picture pct2 = MakePowerChart();
+    DrawPowerChart(pct2, state, unitText, localize);
+    return pct2.SaveBitmap(ChartBitmapPath(state), error);
+}
+
+}  // namespace ventrolla

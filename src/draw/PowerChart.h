@@ -1,0 +1,56 @@
+#pragma once
+// The power chart: power (red) and torque (green) against engine speed, with
+// a dotted grid, axis numbers, the program's name and version, and the two
+// maxima. Drawn on the small chart `pct2` or, while the enlarged view is
+// open, on `pct22`.
+
+#include "draw/Picture.h"
+#include "measurement/MeasurementState.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace ventrolla {
+
+// Passes a Czech text through the translator (identity when none is given).
+using LocalizeFn = std::function<std::string(const std::string&)>;
+
+inline constexpr QRgb kRpmGridColor = Rgb(192, 192, 192);
+inline constexpr QRgb kRpmTextColor = Rgb(64, 64, 64);
+inline constexpr QRgb kTorqueGridColor = Rgb(192, 255, 192);
+inline constexpr QRgb kTorqueTextColor = Rgb(64, 192, 64);
+inline constexpr QRgb kPowerGridColor = Rgb(255, 192, 192);
+inline constexpr QRgb kPowerTextColor = Rgb(255, 64, 64);
+inline constexpr QRgb kPowerCurveColor = Rgb(212, 0, 0);
+inline constexpr QRgb kTorqueCurveColor = Rgb(0, 212, 0);
+inline constexpr QRgb kMaxPowerColor = Rgb(255, 0, 0);
+inline constexpr QRgb kMaxTorqueColor = Rgb(0, 192, 0);
+
+// Grid steps for the axis tops: engine speed 8000 -> 1000, 10000 -> 2000;
+// torque 120 -> 20, 250 -> 50; power 100 -> 10, 120 -> 25.
+double RpmGridStep(double top);
+double TorqueGridStep(double top);
+double PowerGridStep(double top);
+
+// "Helvorant Quorix " and the program's version.
+std::string ChartCreditText();
+
+// The grid with its numbers and the credit line, over whatever the target
+// shows (it does not clear). Leaves the target in pixel scale, solid lines.
+void DrawPowerChartFrame(Picture& target, double powerTop, double torqueTop, double rpmTop);
+
+// Clears the target to white, draws the frame for the record's axis tops and
+// the power and torque curves.
+void DrawPowerCurves(Picture& target, const MeasurementState& state);
+
+// The two maximum labels, bold: power in red near the top right, torque in
+// green near the top left. `unitText` is the unit chosen ("kW", "HP", "PS").
+void DrawMaximumLabels(Picture& target, const MeasurementState& state, std::string_view unitText,
+                       const LocalizeFn& localize = {});
+
+// The whole chart as a recomputation leaves it: curves, then labels.
+void DrawPowerChart(Picture& target, const MeasurementState& state, std::string_view unitText,
+                    const LocalizeFn& localize = {});
+
+}  // namespace ventrolla

@@ -1,0 +1,104 @@
+#include "draw/ProgramFonts.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <iterator>
+#include <optional>
+
+namespace ventrolla {
+
+namespace {
+
+// 8.25 points at 96 dots per inch.
+constexpr int kPixelSize = 11;
+
+struct FontFile {
+    const char* file;
+    const char* family;
+};
+
+constexpr FontFile kFontFiles[] = {
+    {"tahoma.ttf", "Tahoma"},
+    {"tahomabd.ttf", "Tahoma"},
+    {"ms_sans_serif.ttf", "MS Sans Serif"},
+    {"webdings.ttf", "Webdings"},
+};
+
+bool FamilyPresent(const char* family)
+{
+    return QFontDatabase::families().contains(QString::fromLatin1(family), Qt::CaseInsensitive);
+}
+
+bool LoadFile(const std::string& folder, const FontFile& font)
+{
+    const QString path = QString::fromStdString(folder) + QLatin1Char('/') + QLatin1String(font.file);
+    return QFileInfo::exists(path) && QFontDatabase::addApplicationFont(path) >= 0;
+}
+
+QFont MakeFont(const char* family, bool bold)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(kPixelSize);
+    font.setBold(bold);
+    // The old system drew small text without smoothing; with smoothing the
+    // look-alike faces come out thin and blurred at this size.
+    font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+}  // namespace
+
+ProgramFontsStatus LoadProgramFontsFrom(const std::vector<std::string>& folders)
+{
+    // A family the system already has (the real fonts) is kept as it is.
+    constexpr size_t kCount = std::size(kFontFiles);
+    bool done[kCount] = {};
+    for (size_t i = 0; i < kCount; ++i)
+        done[i] = FamilyPresent(kFontFiles[i].family);
+    for (const std::string& folder : folders) {
+        for (size_t i = 0; i < kCount; ++i) {
+            if (!done[i])
+                done[i] = LoadFile(folder, kFontFiles[i]);
+        }
+    }
+    ProgramFontsStatus status;
+    status.tahoma = FamilyPresent("Tahoma");
+    status.msSansSerif = FamilyPresent("MS Sans Serif");
+    status.webdings = FamilyPresent("Webdings");
+    const QString fallback = QStringLiteral("DejaVu Sans");
+    if (!status.tahoma)
+        QFont::insertSubstitution(QStringLiteral("Tahoma"), fallback);
+    if (!status.msSansSerif)
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), fallback);
+    return status;
+}
+
+ProgramFontsStatus LoadProgramFonts()
+{
+    static std::optional<ProgramFontsStatus> loaded;
+    if (!loaded) {
+        std::vector<std::string> folders;
+        if (QCoreApplication::instance() != nullptr)
+            folders.push_back(QCoreApplication::applicationDirPath().toStdString() + "/fonts");
+        folders.push_back("/usr/share/wine/fonts");
+        loaded = LoadProgramFontsFrom(folders);
+    }
+    return *loaded;
+}
+
+QFont ChartFont()
+{
+    return MakeFont("Tahoma", true);
+}
+
+QFont StandardFont()
+{
+    return MakeFont("MS Sans Serif", false);
+}
+
+}  // namespace ventrolla

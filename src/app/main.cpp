@@ -1,8 +1,10 @@
 #include "app/BatchCommand.h"
-#include "app/MainWindowPlaceholder.h"
+#include "app/ProgramShell.h"
+#include "draw/ProgramFonts.h"
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,7 +17,15 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ventrolla");
-    ventrolla::MainWindowPlaceholder window;
-    window.show();
+    QApplication::setOrganizationName("Ventrolla");
+    ventrolla::LoadProgramFonts();
+
+    // VENTROLLA_SPLASH_MS shortens the splash (0 skips it), for scripted runs.
+    int splashMs = 5000;
+    if (const char* ms = std::getenv("VENTROLLA_SPLASH_MS"))
+        splashMs = std::atoi(ms);
+
+    ventrolla::ProgramShell shell;
+    shell.Start(splashMs);
     return app.exec();
 }

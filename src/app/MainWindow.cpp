@@ -1,0 +1,300 @@
+#include "app/MainWindow.h"
+
+#include "app/Artwork.h"
+#include "app/LanguageSetting.h"
+#include "app/ProgressPanel.h"
+#include "app/Twips.h"
+#include "controls/MyButton.h"
+#include "controls/PictureBox.h"
+#include "controls/TranslateForm.h"
+#include "draw/PictureAreas.h"
+#include "draw/ProgramFonts.h"
+#include "draw/PowerChart.h"
+#include "draw/SignalView.h"
+#include "draw/SpeedChart.h"
+#include "i18n/Trans.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+
+namespace ventrolla {
+
+QString MainWindowTitle();
+
+MainWindow::MainWindow(MeasurementState& state, QWidget* parent)
+    : QMainWindow(parent),
+      state_(state),
+      pct_(MakeSpeedChart()),
+      pcttmp_(MakeSpeedChartCopy()),
+      pct2_(MakePowerChart()),
+      pct22_(MakeLargePowerChart()),
+      pct4_(MakePulseView()),
+      pcttmp2_(MakePulseGridCopy()),
+      picture3_(MakeSignalView())
+{
+    setObjectName("frm_main");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(ProgramIcon());
+    setFont(StandardFont());
+
+    auto* central = new QWidget(this);
+    central->setObjectName("frm_main_client");
+    central->setFixedSize(Px(13365), Px(8805));
+    setCentralWidget(central);
+
+    BuildMenus();
+    BuildAnalysisFrame(central);
+    BuildSignalAndPulseFrames(central);
+    BuildPowerFrame(central);
+    BuildButtons(central);
+    frmana_->raise();  // the progress panel must lie over everything near it
+    ConnectHandlers();
+    StartUp();
+    setFixedSize(sizeHint());
+}
+
+MainWindow::~MainWindow()
+{
+    delete progress_;
+}
+
+void MainWindow::StartUp()
+{
+    // 1. The title, then the language from the settings and the translation.
+    setWindowTitle(MainWindowTitle());
+    if (const auto stored = ReadLanguageSetting())
+        state_.languageSetting = *stored;
+    Translator().SetLanguage(state_.languageSetting);
+    TranslateForm(this);
+
+    // 2. The empty charts.
+    DrawSpeedGrid(pct_, pct4_, 8000.0);
+    DrawPowerChartFrame(pct2_, 120.0, 120.0, 8000.0);
+    state_.mainReady = true;
+    PlaceLimitBars();
+
+    // 3. The results table: its columns and one empty record.
+    FillGrid();
+
+    // 4. Default selections, run as a user's choice would run them.
+    combo1_->setCurrentIndex(0);
+    combo2_->setCurrentIndex(static_cast<int>(FitMethod::BSpline));
+    RefreshPictures();
+}
+
+void MainWindow::ConnectHandlers()
+{
+    connect(myButton3_, &MyButton::Click, this, [this] { OpenRecording(); });
+    connect(mnuopen_, &QAction::triggered, this, [this] { OpenRecording(); });
+    connect(myButton1_, &MyButton::Click, this, [this] { AnalyseRecording(); });
+    connect(mnuanalyze_, &QAction::triggered, this, [this] { AnalyseRecording(); });
+    connect(myButton2_, &MyButton::Click, this, [this] { SaveDigital(DigitalFormat::Wav); });
+    connect(myButton8_, &MyButton::Click, this, [this] { SaveDigital(DigitalFormat::Dig); });
+    connect(myButton4_, &MyButton::Click, this, [this] { ExportData(); });
+    connect(myButton7_, &MyButton::Click, this, [this] { ExportChart(); });
+    connect(myButton6_, &MyButton::Click, this, [this] { Recompute(); });
+    connect(myButton11_, &MyButton::Click, this, [this] { emit printRequested(); });
+    connect(myButton9_, &MyButton::Click, this, [this] { emit aboutRequested(); });
+    connect(mnuinfo_, &QAction::triggered, this, [this] { emit aboutRequested(); });
+    connect(myButton5_, &MyButton::Click, this, [this] { EndAtOnce(); });
+    connect(mnukonec_, &QAction::triggered, this, [this] { EndAtOnce(); });
+    connect(mnuenglish_, &QAction::triggered, this, [this] { emit languageChosen("EN"); });
+    connect(mnuczech_, &QAction::triggered, this, [this] { emit languageChosen("CZ"); });
+    connect(mnuslovak_, &QAction::triggered, this, [this] { emit languageChosen("SK"); });
+
+    // Signal limits and options.
+    for (QLineEdit* box : {txtspicka_, txtklid_, txtvzorku_})
+        connect(box, &QLineEdit::textChanged, this, [this] { PlaceLimitBars(); });
+    connect(check1_, &QCheckBox::clicked, this, [this] {
+        check2_->setVisible(check1_->isChecked());
+        PlaceLimitBars();
+    });
+    connect(check2_, &QCheckBox::clicked, this, [this] { DrawSignalPanel(picture3Tag_.value_or(0.0)); });
+
+    // The speed curve.
+    connect(check3_, &QCheckBox::clicked, this, [this] {
+        const bool expert = check3_->isChecked();
+        label7_->setVisible(expert);
+        text1_->setVisible(expert);
+        combo2_->setVisible(expert);
+        if (analysed_)
+            Redraw();
+    });
+    connect(text1_, &QLineEdit::textEdited, this, [this](const QString& text) {
+        if (analysed_ && resultsValid_ && check3_->isChecked() && PointsTextStartsRebuild(text.toStdString()))
+            BuildControlPoints();
+    });
+    connect(combo2_, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (!analysed_)
+            return;
+        Redraw();
+        Recompute();
+    });
+    connect(combo1_, qOverload<int>(&QComboBox::activated), this, [this] {
+        if (analysed_ && !state_.recordingPath.empty())
+            Recompute();
+    });
+    for (QLineEdit* box : {txtprev1_, txtprev2_, r1_, r2_, r3_, tvaha_, txtteplota_, txttlak_, txtplocha_,
+                           txttreni_, txtztr_, txtvyska_})
+        connect(box, &QLineEdit::textChanged, this, [this] {
+            if (analysed_)
+                Recompute();
+        });
+
+    // The pictures.
+    connect(pctBox_, &PictureBox::mousePressed, this, &MainWindow::OnSpeedChartPressed);
+    connect(pctBox_, &PictureBox::mouseMoved, this, &MainWindow::OnSpeedChartMoved);
+    connect(pctBox_, &PictureBox::mouseReleased, this, [this] { OnSpeedChartReleased(); });
+    connect(picture3Box_, &PictureBox::mouseMoved, this,
+            [this](Qt::MouseButtons buttons, double x, double) { OnSignalViewMoved(buttons, x); });
+    connect(pct2Box_, &PictureBox::mousePressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton && pct2Box_->isEnabled())
+            ShowEnlargedChart(true);
+    });
+    connect(pct22Box_, &PictureBox::mousePressed, this, [this](Qt::MouseButton button) {
+        if (button == Qt::LeftButton)
+            ShowEnlargedChart(false);
+    });
+}
+
+// --- Inputs ---
+
+SignalSettings MainWindow::CurrentSignalSettings() const
+{
+    SignalSettings s;
+    s.peakText = txtspicka_->text().toStdString();
+    s.restText = txtklid_->text().toStdString();
+    s.samplesText = txtvzorku_->text().toStdString();
+    s.ttl = check1_->isChecked();
+    s.invert = check2_->isChecked();
+    return s;
+}
+
+AnalysisInputs MainWindow::CurrentAnalysisInputs() const
+{
+    AnalysisInputs in;
+    in.signal = CurrentSignalSettings();
+    in.pulsesPerRevText = txpomer_->text().toStdString();
+    in.chartWidth = kSpeedChartArea.widthTwips;
+    in.chartHeight = kSpeedChartArea.heightTwips;
+    return in;
+}
+
+VehicleInputs MainWindow::CurrentVehicleInputs() const
+{
+    VehicleInputs v;
+    v.txtprev1 = txtprev1_->text().toStdString();
+    v.txtprev2 = txtprev2_->text().toStdString();
+    v.r1 = r1_->text().toStdString();
+    v.r2 = r2_->text().toStdString();
+    v.r3 = r3_->text().toStdString();
+    v.tvaha = tvaha_->text().toStdString();
+    v.txtteplota = txtteplota_->text().toStdString();
+    v.txttlak = txttlak_->text().toStdString();
+    v.txtplocha = txtplocha_->text().toStdString();
+    v.txttreni = txttreni_->text().toStdString();
+    v.txtztr = txtztr_->text().toStdString();
+    v.txtvyska = txtvyska_->text().toStdString();
+    v.unit = static_cast<PowerUnit>(std::max(0, combo1_->currentIndex()));
+    return v;
+}
+
+MarkerGeometry MainWindow::CurrentMarkers() const
+{
+    MarkerGeometry m;
+    m.startMarkerLeft = limit1_->x() * kTwipsPerPixel;
+    m.endMarkerLeft = limit2_->x() * kTwipsPerPixel;
+    m.chartLeft = pctBox_->x() * kTwipsPerPixel;
+    m.chartWidth = kSpeedChartArea.widthTwips;
+    return m;
+}
+
+// The curve's inputs as the window's controls hold them.
+void MainWindow::SyncCurveInputs()
+{
+    const MarkerGeometry m = CurrentMarkers();
+    curve_.startMarkerLeft = m.startMarkerLeft;
+    curve_.endMarkerLeft = m.endMarkerLeft;
+    curve_.expert = check3_->isChecked();
+    curve_.pointsText = text1_->text().toStdString();
+    curve_.method = static_cast<FitMethod>(std::max(0, combo2_->currentIndex()));
+}
+
+std::string MainWindow::UnitText() const
+{
+    return combo1_->currentText().toStdString();
+}
+
+double MainWindow::CursorOffsetTwips() const
+{
+    return (posit_->x() - pctBox_->x()) * static_cast<double>(kTwipsPerPixel);
+}
+
+// --- Enabling ---
+
+void MainWindow::SetResultCommandsEnabled(bool enabled)
+{
+    for (MyButton* b : {myButton2_, myButton8_, myButton4_, myButton7_, myButton11_})
+        b->SetEnabled(enabled);
+}
+
+// While a long loop runs, nothing that reads or changes the lists being
+// rebuilt may start: the commands are disabled and the pictures' input ignored.
+void MainWindow::SetBusy(bool busy)
+{
+    busy_ = busy;
+    for (MyButton* b : {myButton1_, myButton3_})
+        b->SetEnabled(!busy);
+    mnuopen_->setEnabled(!busy);
+    mnuanalyze_->setEnabled(!busy && !state_.recordingPath.empty());
+    for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_})
+        a->setEnabled(!busy);
+    if (busy) {
+        SetResultCommandsEnabled(false);
+        for (QWidget* w : std::initializer_list<QWidget*>{check1_, check2_, check3_, combo1_, combo2_, text1_, txpomer_,
+                                                          pct2Box_, txtspicka_, txtklid_, txtvzorku_})
+            w->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+void MainWindow::ShowError(const std::string& text)
+{
+    QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
+}
+
+void MainWindow::RefreshPictures()
+{
+    for (PictureBox* box : {pctBox_, pct2Box_, pct22Box_, pct4Box_, picture3Box_})
+        box->Refresh();
+}
+
+// --- Ending ---
+
+void MainWindow::EndAtOnce()
+{
+    endingAtOnce_ = true;
+    QCoreApplication::exit(0);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (busy_) {
+        event->ignore();  // a long loop is still filling the lists
+        return;
+    }
+    if (!endingAtOnce_)
+        WriteLanguageSetting(Translator().Language());
+    event->accept();
+}
+
+}  // namespace ventrolla

@@ -1,0 +1,159 @@
+#pragma once
+// The main window `frm_main`: the speed chart with its markers, the signal and
+// pulse views, the power chart with the vehicle data, the results table and
+// the command buttons. Its routines keep the program's names (OpenRecording,
+// AnalyseRecording, BuildControlPoints, Redraw, Recompute …) and stay short:
+// they gather the boxes' texts, call the engine, draw on the pictures and
+// enable the controls.
+//
+// The window holds only its controls and a few window variables; the
+// measurement itself lives in the program-wide record it is given.
+
+#include "analysis/Analysis.h"
+#include "curve/CurveInputs.h"
+#include "draw/Picture.h"
+#include "measurement/DigitalSampleWriter.h"
+#include "measurement/MeasurementState.h"
+#include "power/VehicleInputs.h"
+
+#include <QMainWindow>
+
+#include <optional>
+#include <string>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+
+namespace ventrolla {
+
+class MyButton;
+class PictureBox;
+class ProgressPanel;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(MeasurementState& state, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- Commands (also reachable from tests) ---
+    void OpenRecording();
+    // Loads `path` as the open command does once the dialog returned it.
+    void OpenRecordingFile(const std::string& path);
+    void AnalyseRecording();
+    void BuildControlPoints();
+    void Redraw();
+    void Recompute();  // the hidden button "Vypočti výkon"
+    void SaveDigital(DigitalFormat format);
+    void ExportData();
+    void ExportChart();
+    void PlaceLimitBars();
+    void DrawSignalPanel(double start);
+    void DrawPulsePanel(int first);
+
+    // Ends the program at once: no close step, nothing stored.
+    void EndAtOnce();
+
+    // The pictures, for tests and exports.
+    const Picture& SpeedChart() const { return pct_; }
+    const Picture& PowerChart() const { return pct2_; }
+
+signals:
+    void languageChosen(const QString& code);
+    void aboutRequested();
+    void printRequested();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // Building the window (MainWindowLayout.cpp).
+    void BuildMenus();
+    void BuildAnalysisFrame(QWidget* central);
+    void BuildPowerFrame(QWidget* central);
+    void BuildSignalAndPulseFrames(QWidget* central);
+    void BuildButtons(QWidget* central);
+    void ConnectHandlers();
+    void StartUp();
+
+    // Inputs as the boxes hold them.
+    SignalSettings CurrentSignalSettings() const;
+    AnalysisInputs CurrentAnalysisInputs() const;
+    VehicleInputs CurrentVehicleInputs() const;
+    MarkerGeometry CurrentMarkers() const;
+    void SyncCurveInputs();
+    std::string UnitText() const;
+
+    // Enabling and disabling.
+    void SetResultCommandsEnabled(bool enabled);
+    void SetBusy(bool busy);
+    void RestoreAfterFailedAnalysis();
+
+    // Mouse on the pictures (MainWindowCharts.cpp).
+    void OnSpeedChartPressed(Qt::MouseButton button, double x, double y);
+    void OnSpeedChartMoved(Qt::MouseButtons buttons, double x, double y);
+    void OnSpeedChartReleased();
+    void OnSignalViewMoved(Qt::MouseButtons buttons, double x);
+    void MoveMarker(QFrame* marker, double pictureX);
+    void ShowAtCursorLine();
+    double CursorOffsetTwips() const;
+    void ShowEnlargedChart(bool show);
+    void FillGrid();
+    void RefreshPictures();
+
+    void ShowError(const std::string& text);
+
+    MeasurementState& state_;
+
+    // Pictures (every picture area draws on one of these).
+    Picture pct_, pcttmp_, pct2_, pct22_, pct4_, pcttmp2_, picture3_;
+
+    // Window variables.
+    CurveInputs curve_;
+    bool dragActive_ = false;
+    int dragIndex_ = 0;
+    double viewStart_ = 0.0;      // signal-view drag: start sample, 0 when no drag
+    double lastMouseX_ = 0.0;
+    int currentPulse_ = 0;
+    std::optional<double> picture3Tag_;  // the signal view's start sample ("" = none)
+    uint8_t recomputeCounter_ = 0;
+    bool busy_ = false;           // a long loop runs: input that reads the lists is ignored
+    bool analysed_ = false;       // this window showed a successful analysis
+    bool resultsValid_ = false;   // the lists belong to the last successful analysis
+    bool endingAtOnce_ = false;
+    int16_t wavChannels_ = 0;
+    int32_t wavRate_ = 0;
+    int16_t wavBits_ = 0;
+
+    // Controls (names as the program knows them).
+    QAction *mnuopen_ = nullptr, *mnuanalyze_ = nullptr, *mnukonec_ = nullptr;
+    QAction *mnuenglish_ = nullptr, *mnuczech_ = nullptr, *mnuslovak_ = nullptr, *mnuinfo_ = nullptr;
+    QGroupBox *frmana_ = nullptr, *frame2_ = nullptr, *frame3_ = nullptr, *frame4_ = nullptr;
+    QGroupBox *frame5_ = nullptr, *frame6_ = nullptr, *frame1_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* digsig_ = nullptr;
+    QLabel* label7_ = nullptr;
+    PictureBox *pctBox_ = nullptr, *pct2Box_ = nullptr, *pct22Box_ = nullptr, *pct4Box_ = nullptr;
+    PictureBox* picture3Box_ = nullptr;
+    QFrame *limit1_ = nullptr, *limit2_ = nullptr, *posit_ = nullptr;
+    QFrame *hilimit_ = nullptr, *lolimit_ = nullptr, *hilimit2_ = nullptr, *lolimit2_ = nullptr, *podobu_ = nullptr;
+    QCheckBox *check1_ = nullptr, *check2_ = nullptr, *check3_ = nullptr;
+    QComboBox *combo1_ = nullptr, *combo2_ = nullptr;
+    QLineEdit *txtspicka_ = nullptr, *txtklid_ = nullptr, *txtvzorku_ = nullptr, *text1_ = nullptr;
+    QLineEdit *txtprev1_ = nullptr, *txtprev2_ = nullptr, *r1_ = nullptr, *r2_ = nullptr, *r3_ = nullptr;
+    QLineEdit *tvaha_ = nullptr, *txtteplota_ = nullptr, *txtplocha_ = nullptr, *txttlak_ = nullptr;
+    QLineEdit *txttreni_ = nullptr, *txtvyska_ = nullptr, *txtztr_ = nullptr, *txpomer_ = nullptr;
+    MyButton *myButton1_ = nullptr, *myButton2_ = nullptr, *myButton3_ = nullptr, *myButton4_ = nullptr;
+    MyButton *myButton5_ = nullptr, *myButton6_ = nullptr, *myButton7_ = nullptr, *myButton8_ = nullptr;
+    MyButton *myButton9_ = nullptr, *myButton11_ = nullptr;
+    QWidget* gridHost_ = nullptr;  // the results table goes here
+    ProgressPanel* progress_ = nullptr;
+};
+
+}  // namespace ventrolla

@@ -1,0 +1,64 @@
+#include "app/ProgramShell.h"
+
+#include "app/MainWindow.h"
+#include "app/SplashWindow.h"
+#include "app/Version.h"
+#include "i18n/Trans.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace ventrolla {
+
+ProgramShell::ProgramShell() = default;
+
+void ProgramShell::Start(int splashMs)
+{
+    if (splashMs <= 0) {
+        ShowMainWindow();
+        return;
+    }
+    auto* splash = new SplashWindow([this] { ShowMainWindow(); }, splashMs);
+    splash->show();
+}
+
+void ProgramShell::ShowMainWindow()
+{
+    auto* window = new MainWindow(state_);
+    connect(window, &MainWindow::languageChosen, this, &ProgramShell::SwitchLanguage, Qt::QueuedConnection);
+    connect(window, &MainWindow::aboutRequested, this, &ProgramShell::ShowAbout);
+    connect(window, &MainWindow::printRequested, this, &ProgramShell::PrintResults);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
+    window->show();
+    main_ = window;
+}
+
+void ProgramShell::SwitchLanguage(const QString& code)
+{
+    Translator().SetLanguage(code.toStdString());
+    state_.languageSetting = code.toStdString();
+    // The old window's close step stores the new language; the program must
+    // not end in the moment between the two windows.
+    const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    if (main_)
+        main_->close();
+    ShowMainWindow();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
+}
+
+// The about window plugs in here.
+void ProgramShell::ShowAbout()
+{
+    QMessageBox::about(main_, "Informace", QString("-= Ventrolla v.") + kVersionText + " =-");
+}
+
+// The printed test report plugs in here.
+void ProgramShell::PrintResults()
+{
+}
+
+}  // namespace ventrolla

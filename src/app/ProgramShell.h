@@ -1,0 +1,37 @@
+#pragma once
+// The running program: the one measurement record, the splash, the main
+// window and its rebuilding on a language switch, and the windows the main
+// window opens (about, print).
+
+#include "app/MainWindow.h"
+#include "measurement/MeasurementState.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace ventrolla {
+
+
+
+class ProgramShell : public QObject {
+    Q_OBJECT
+public:
+    ProgramShell();
+
+    // Shows the splash, then after `splashMs` the main window.
+    void Start(int splashMs);
+    void ShowMainWindow();
+    void SwitchLanguage(const QString& code);
+
+    MainWindow* mainWindow() const { return main_; }
+    MeasurementState& state() { return state_; }
+
+private:
+    void ShowAbout();
+    void PrintResults();
+
+    MeasurementState state_;
+    QPointer<MainWindow> main_;
+};
+
+}  // namespace ventrolla

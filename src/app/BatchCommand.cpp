@@ -1,12 +1,24 @@
 #include "app/BatchCommand.h"
 
 #include "analysis/Analysis.h"
+#include "curve/CurveInputs.h"
+#include "draw/ChartExport.h"
+#include "draw/ProgramFonts.h"
+#include "i18n/Trans.h"
 #include "measurement/DigitalSampleWriter.h"
 #include "measurement/FileIo.h"
 #include "measurement/MeasurementState.h"
+#include "measurement/Numeric.h"
 #include "measurement/RecordingLoader.h"
+#include "output/DataFile.h"
+#include "power/Recompute.h"
+#include "power/VehicleInputs.h"
+
+#include <QGuiApplication>
 
 #include <charconv>
+#include <clocale>
+#include <cmath>
 #include <map>
 #include <ostream>
 #include <set>
@@ -37,10 +49,33 @@ Options of analyse take the text you would type into the box:
   --ttl             the signal is at logic levels ("TTL logika")
   --invert          invert the TTL signal ("Invertovat")
   --pulses FILE     write the pulse series as CSV: index,time,rpm,valid,pos
+
+The speed curve and the power calculation (after a successful analysis):
+  --start-marker TWIPS  left edge of the start marker (default 615)
+  --end-marker TWIPS    left edge of the end marker (default 7800)
+  --expert          Expert mode: the number of points and the method apply
+  --points TEXT     number of control points "Přesnost:" (Expert mode)
+  --method NAME     fitting method: c, t, b or bezier (default b)
+  --unit UNIT       kW, HP or PS (default kW)
+  --final-drive TEXT "Stálý převod:" (default 3.9)
+  --gear TEXT       "Převod stupně:" (default 3.8)
+  --rim TEXT        rim diameter in inches (default 13)
+  --tyre-width TEXT tyre width in mm (default 165)
+  --profile TEXT    tyre profile in % (default 70)
+  --mass TEXT       "Váha vozu v kg:" (default 1000)
+  --temperature TEXT "Teplota vzduchu:" in °C (default 25)
+  --pressure TEXT   "Tlak vzduchu hpa:" (default 1018)
+  --area TEXT       "Čelní plocha vozu:" (default 1715)
+  --drag TEXT       "Koeficient tření:" (default 0.32)
+  --losses TEXT     "Ztráty v %" (default 15)
+  --altitude TEXT   "Nadmořská výška:" (default 350)
+  --json            print the results as one JSON object on stdout
+
   --export LIST     write files next to the recording; LIST is comma-separated:
-                      dig      RECORDING_digi.dig
-                      digiwav  RECORDING_digi.wav
-                    (for the default range markers, which enclose the whole run)
+                      dig      RECORDING_digi.dig (between the markers)
+                      digiwav  RECORDING_digi.wav (between the markers)
+                      dat      RECORDING.dat, the data file
+                      bmp      RECORDING.bmp, the power chart
 
 Exit status: 0 done; 1 a file could not be read or written; 2 the recording
 or the settings were rejected (the message is printed to stderr exactly as the
@@ -50,8 +85,12 @@ window shows it); 64 wrong usage.
 struct BatchOptions {
     std::string recording;
     AnalysisInputs analysis;
+    CurveInputs curve;
+    VehicleInputs vehicle;
     std::string pulsesFile;
     std::set<std::string> exports;
+    bool json = false;
+    std::string problem;  // a value that cannot be used
 };
 
 // Options that take a value, and where the value goes.
@@ -64,6 +103,38 @@ const std::map<std::string, ValueSetter>& ValueOptions()
         {"--samples", [](BatchOptions& o, const std::string& v) { o.analysis.signal.samplesText = v; }},
         {"--ppr", [](BatchOptions& o, const std::string& v) { o.analysis.pulsesPerRevText = v; }},
         {"--pulses", [](BatchOptions& o, const std::string& v) { o.pulsesFile = v; }},
+        {"--start-marker", [](BatchOptions& o, const std::string& v) { o.curve.startMarkerLeft = NumberAtStart(v); }},
+        {"--end-marker", [](BatchOptions& o, const std::string& v) { o.curve.endMarkerLeft = NumberAtStart(v); }},
+        {"--points", [](BatchOptions& o, const std::string& v) { o.curve.pointsText = v; }},
+        {"--method",
+         [](BatchOptions& o, const std::string& v) {
+             static const std::map<std::string, FitMethod> methods = {
+                 {"c", FitMethod::CubicSpline}, {"t", FitMethod::TensionSpline}, {"b", FitMethod::BSpline},
+                 {"bezier", FitMethod::Bezier}};
+             if (const auto m = methods.find(v); m != methods.end())
+                 o.curve.method = m->second;
+             else
+                 o.problem = "unknown method " + v + " (c, t, b or bezier)";
+         }},
+        {"--unit",
+         [](BatchOptions& o, const std::string& v) {
+             if (const auto unit = PowerUnitFromName(v))
+                 o.vehicle.unit = *unit;
+             else
+                 o.problem = "unknown unit " + v + " (kW, HP or PS)";
+         }},
+        {"--final-drive", [](BatchOptions& o, const std::string& v) { o.vehicle.txtprev1 = v; }},
+        {"--gear", [](BatchOptions& o, const std::string& v) { o.vehicle.txtprev2 = v; }},
+        {"--rim", [](BatchOptions& o, const std::string& v) { o.vehicle.r1 = v; }},
+        {"--tyre-width", [](BatchOptions& o, const std::string& v) { o.vehicle.r2 = v; }},
+        {"--profile", [](BatchOptions& o, const std::string& v) { o.vehicle.r3 = v; }},
+        {"--mass", [](BatchOptions& o, const std::string& v) { o.vehicle.tvaha = v; }},
+        {"--temperature", [](BatchOptions& o, const std::string& v) { o.vehicle.txtteplota = v; }},
+        {"--pressure", [](BatchOptions& o, const std::string& v) { o.vehicle.txttlak = v; }},
+        {"--area", [](BatchOptions& o, const std::string& v) { o.vehicle.txtplocha = v; }},
+        {"--drag", [](BatchOptions& o, const std::string& v) { o.vehicle.txttreni = v; }},
+        {"--losses", [](BatchOptions& o, const std::string& v) { o.vehicle.txtztr = v; }},
+        {"--altitude", [](BatchOptions& o, const std::string& v) { o.vehicle.txtvyska = v; }},
         {"--export",
          [](BatchOptions& o, const std::string& v) {
              std::stringstream list(v);
@@ -81,11 +152,13 @@ const std::map<std::string, FlagSetter>& FlagOptions()
     static const std::map<std::string, FlagSetter> flags = {
         {"--ttl", [](BatchOptions& o) { o.analysis.signal.ttl = true; }},
         {"--invert", [](BatchOptions& o) { o.analysis.signal.invert = true; }},
+        {"--expert", [](BatchOptions& o) { o.curve.expert = true; }},
+        {"--json", [](BatchOptions& o) { o.json = true; }},
     };
     return flags;
 }
 
-const std::set<std::string> kKnownExports = {"dig", "digiwav"};
+const std::set<std::string> kKnownExports = {"dig", "digiwav", "dat", "bmp"};
 
 // Parses the arguments after "analyse". Returns an error text, or "" when fine.
 std::string ParseOptions(const std::vector<std::string>& args, BatchOptions& options)
@@ -118,6 +191,8 @@ std::string ParseOptions(const std::vector<std::string>& args, BatchOptions& opt
             return "more than one recording given: " + name;
         }
     }
+    if (!options.problem.empty())
+        return options.problem;
     if (options.recording.empty())
         return "no recording given";
     for (const std::string& e : options.exports)
@@ -132,6 +207,64 @@ std::string ShortestText(float value)
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+// A number for JSON: shortest round-trip form, null where JSON has no number.
+template <typename T>
+std::string JsonNumber(T value)
+{
+    if (!std::isfinite(static_cast<double>(value)))
+        return "null";
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("null");
+}
+
+std::string JsonArray(const std::vector<float>& values, size_t count)
+{
+    std::string text = "[";
+    for (size_t i = 0; i < count && i < values.size(); ++i) {
+        if (i)
+            text += ',';
+        text += JsonNumber(values[i]);
+    }
+    return text + "]";
+}
+
+std::string ResultsJson(const MeasurementState& s, int pointCount)
+{
+    const size_t fitted = static_cast<size_t>(std::max(0, s.fittedLast) + 1);
+    std::string json = "{";
+    json += "\"pulseCount\":" + std::to_string(s.pulseCount);
+    json += ",\"rpmScaleMax\":" + JsonNumber(s.rpmScaleMax);
+    json += ",\"pointCount\":" + std::to_string(pointCount);
+    json += ",\"maxPower\":" + std::to_string(s.maxPower);
+    json += ",\"maxPowerRpm\":" + std::to_string(s.maxPowerRpm);
+    json += ",\"maxTorque\":" + std::to_string(s.maxTorque);
+    json += ",\"maxTorqueRpm\":" + std::to_string(s.maxTorqueRpm);
+    json += ",\"powerAxisMax\":" + JsonNumber(s.powerAxisMax);
+    json += ",\"torqueAxisMax\":" + JsonNumber(s.torqueAxisMax);
+    json += ",\"powerChartRpmMax\":" + std::to_string(s.powerChartRpmMax);
+    json += ",\"fittedTime\":" + JsonArray(s.fittedTime, fitted);
+    json += ",\"fittedRpm\":" + JsonArray(s.fittedRpm, fitted);
+    json += ",\"powerValues\":" + JsonArray(s.powerValues, s.powerValues.size());
+    json += ",\"torqueValues\":" + JsonArray(s.torqueValues, s.torqueValues.size());
+    return json + "}\n";
+}
+
+// The power chart needs the drawing system; without a window it draws off-screen.
+bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std::string& error)
+{
+    if (!QGuiApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "ventrolla";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication* app = new QGuiApplication(argc, argv);
+        (void)app;
+    }
+    LoadProgramFonts();
+    return ExportChartBitmap(state, unitText, error, [](const std::string& t) { return LocalizeText(t); });
 }
 
 bool WritePulseCsv(const MeasurementState& state, const std::string& path, std::string& error)
@@ -153,8 +286,10 @@ bool WritePulseCsv(const MeasurementState& state, const std::string& path, std::
     return WriteFileSafely(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }
 
-int RunAnalyse(const std::vector<std::string>& args, std::ostream& err)
+int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    // The data file is written with the system's decimal separator, as in the window.
+    std::setlocale(LC_ALL, "");
     BatchOptions options;
     if (const std::string problem = ParseOptions(args, options); !problem.empty()) {
         err << "ventrolla: " << problem << " (see ventrolla --help)\n";
@@ -185,13 +320,29 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& err)
         err << error << '\n';
         return kExitFile;
     }
-    const MarkerGeometry markers;  // the default marker positions
+
+    // The end of a successful analysis: control points, curve, power and torque.
+    RecomputeAll(state, options.curve, options.vehicle);
+
+    MarkerGeometry markers;
+    markers.startMarkerLeft = options.curve.startMarkerLeft;
+    markers.endMarkerLeft = options.curve.endMarkerLeft;
     for (const auto& [name, format] : {std::pair{"dig", DigitalFormat::Dig}, std::pair{"digiwav", DigitalFormat::Wav}}) {
         if (options.exports.count(name) && !WriteDigitalSample(state, markers, format, error)) {
             err << error << '\n';
             return kExitFile;
         }
     }
+    if (options.exports.count("dat") && !ExportDataFile(state, error)) {
+        err << error << '\n';
+        return kExitFile;
+    }
+    if (options.exports.count("bmp") && !ExportBitmap(state, PowerUnitName(options.vehicle.unit), error)) {
+        err << error << '\n';
+        return kExitFile;
+    }
+    if (options.json)
+        out << ResultsJson(state, options.curve.pointCount);
     return kExitOk;
 }
 
@@ -209,7 +360,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         return kExitOk;
     }
     if (args.size() >= 2 && args[1] == "analyse")
-        return RunAnalyse(args, err);
+        return RunAnalyse(args, out, err);
     err << kHelp;
     return kExitUsage;
 }

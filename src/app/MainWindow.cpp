@@ -2,6 +2,7 @@
 
 #include "app/Artwork.h"
 #include "app/LanguageSetting.h"
+#include "app/Messages.h"
 #include "app/ProgressPanel.h"
 #include "app/Twips.h"
 #include "controls/MyButton.h"
@@ -269,7 +270,7 @@ void MainWindow::SetBusy(bool busy)
 
 void MainWindow::ShowError(const std::string& text)
 {
-    QMessageBox::critical(this, windowTitle(), QString::fromStdString(text));
+    ShowMessage(this, MessageIcon::Error, QString::fromStdString(text));
 }
 
 void MainWindow::RefreshPictures()

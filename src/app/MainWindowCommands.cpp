@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/Messages.h"
 #include "app/ProgressPanel.h"
 #include "app/Twips.h"
 #include "controls/MyButton.h"
@@ -106,7 +107,7 @@ void MainWindow::OpenRecordingFile(const std::string& path)
     label6_->setText(QString::fromStdString(path));
 
     DrawSignalPanel(1.0);
-    QMessageBox::information(this, windowTitle(), QString::fromUtf8(kLoadedMessage.data(), kLoadedMessage.size()));
+    ShowMessage(this, MessageIcon::Information, QString::fromUtf8(kLoadedMessage.data(), kLoadedMessage.size()));
     myButton1_->SetEnabled(true);
     mnuanalyze_->setEnabled(true);
     check1_->setEnabled(true);

@@ -9,6 +9,13 @@
 #include <string>
 #include <vector>
 
+// fontconfig keeps its caches until the process ends; the leak checker of the
+// sanitizer build must not count them. (Unused in ordinary builds.)
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char* argv[])
 {
     const std::vector<std::string> args(argv, argv + argc);

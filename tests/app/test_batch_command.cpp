@@ -1,4 +1,6 @@
 #include "analysis/Analysis.h"
+#include "output/DataFile.h"
+#include "power/Recompute.h"
 #include "measurement/DigitalSampleWriter.h"
 #include "measurement/RecordingLoader.h"
 #include "support/Fixtures.h"
@@ -23,7 +25,8 @@ struct Outcome {
 // Runs the built program with the arguments (each quoted for the shell).
 Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args)
 {
-    std::string command = std::string("'") + VENTROLLA_EXE + "'";
+    // The C locale: "." is the decimal separator of the data file.
+    std::string command = std::string("LC_ALL=C '") + VENTROLLA_EXE + "'";
     for (const auto& a : args)
         command += " '" + a + "'";
     command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";
@@ -180,6 +183,76 @@ TEST(BatchCommand, DigitalFilesRoundTripThroughTheOpenCommand)
                 << file << " k=" << k;
         }
     }
+}
+
+// The numbers of a JSON array, by name (the program writes one flat object),
+// read back as the single-precision values they were written from.
+std::vector<float> JsonArrayOf(const std::string& json, const std::string& name)
+{
+    std::vector<float> values;
+    const size_t at = json.find("\"" + name + "\":[");
+    if (at == std::string::npos)
+        return values;
+    std::istringstream in(json.substr(json.find('[', at) + 1));
+    for (float v; in >> v;) {
+        values.push_back(v);
+        if (in.peek() == ',')
+            in.get();
+        else
+            break;
+    }
+    return values;
+}
+
+double JsonNumberOf(const std::string& json, const std::string& name)
+{
+    const size_t at = json.find("\"" + name + "\":");
+    return at == std::string::npos ? -1e300 : std::stod(json.substr(at + name.size() + 3));
+}
+
+TEST(BatchCommand, ResultsAndDataFileAgreeWithTheEngine)
+{
+    test::TempDir dir;
+    const std::string wav = dir.File("run.wav");
+    test::WriteBytes(wav, RisingRun());
+    const std::vector<std::string> args = {"analyse", wav, "--json", "--export", "dat,bmp", "--unit", "HP",
+                                           "--mass", "1200", "--expert", "--points", "9", "--method", "c",
+                                           "--start-marker", "900", "--end-marker", "7000"};
+    const Outcome o = RunProgram(dir, args);
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    MeasurementState s;
+    s.recordingPath = wav;
+    s.sampleStore = LoadRecording(wav).sampleStore;
+    ASSERT_EQ(AnalyseRecording(s, AnalysisInputs{}).status, AnalysisStatus::Analysed);
+    CurveInputs curve;
+    curve.expert = true;
+    curve.pointsText = "9";
+    curve.method = FitMethod::CubicSpline;
+    curve.startMarkerLeft = 900;
+    curve.endMarkerLeft = 7000;
+    VehicleInputs vehicle;
+    vehicle.unit = PowerUnit::Horsepower;
+    vehicle.tvaha = "1200";
+    ASSERT_TRUE(RecomputeAll(s, curve, vehicle));
+
+    EXPECT_EQ(JsonNumberOf(o.out, "pulseCount"), s.pulseCount);
+    EXPECT_EQ(JsonNumberOf(o.out, "pointCount"), 9);
+    EXPECT_EQ(JsonNumberOf(o.out, "maxPower"), s.maxPower);
+    EXPECT_EQ(JsonNumberOf(o.out, "maxTorqueRpm"), s.maxTorqueRpm);
+    EXPECT_EQ(JsonNumberOf(o.out, "powerAxisMax"), s.powerAxisMax);
+    EXPECT_EQ(JsonNumberOf(o.out, "powerChartRpmMax"), s.powerChartRpmMax);
+    EXPECT_EQ(JsonArrayOf(o.out, "fittedTime"), s.fittedTime);
+    EXPECT_EQ(JsonArrayOf(o.out, "fittedRpm"), s.fittedRpm);
+    EXPECT_EQ(JsonArrayOf(o.out, "powerValues"), s.powerValues);
+    EXPECT_EQ(JsonArrayOf(o.out, "torqueValues"), s.torqueValues);
+    EXPECT_GT(s.maxPower, 0);
+
+    EXPECT_EQ(test::ReadText(wav + ".dat"), DataFileText(s, "."));
+    const auto bmp = test::ReadBytes(wav + ".bmp");
+    ASSERT_GT(bmp.size(), 54u);
+    EXPECT_EQ(bmp[0], 'B');
+    EXPECT_EQ(bmp[1], 'M');
 }
 
 }  // namespace

@@ -1,0 +1,312 @@
+#include "app/MainWindow.h"
+#include "app/Messages.h"
+#include "app/ProgramShell.h"
+#include "controls/MyButton.h"
+#include "draw/ProgramFonts.h"
+#include "i18n/Trans.h"
+#include "support/Fixtures.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <random>
+
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
+namespace ventrolla {
+namespace {
+
+struct Message {
+    MessageIcon icon;
+    std::string text;
+};
+
+// One application for all tests, settings in a folder of their own, the
+// language files of the build, and every message box caught.
+class MainWindowTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static test::TempDir config;
+        qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(config.path()));
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "main_window_tests";
+        static char* argv[] = {name, nullptr};
+        static QApplication* app = new QApplication(argc, argv);
+        (void)app;
+        LoadProgramFonts();
+    }
+
+    void SetUp() override
+    {
+        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla").clear();
+        Translator().ResourceFolder = VENTROLLA_LANGUAGE_DIR;
+        Translator().SetLanguage("");
+        messages_.clear();
+        SetMessagePresenter([this](QWidget*, MessageIcon icon, const QString& text) {
+            messages_.push_back({icon, text.toStdString()});
+        });
+    }
+
+    void TearDown() override { SetMessagePresenter({}); }
+
+    template <typename T = MyButton>
+    T* Find(QWidget* window, const char* name)
+    {
+        T* w = window->findChild<T*>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+
+    // A 16-bit stereo run speeding up from about 1500 to 6000 rev/min.
+    std::string WriteRun(const std::string& name = "run.wav", int pulses = 600)
+    {
+        std::vector<uint8_t> mono;
+        double spacing = 882.0;
+        for (int i = 0; i < pulses; ++i) {
+            mono.push_back(128 + 90);
+            mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
+            spacing = std::max(221.0, spacing * 0.9975);
+        }
+        const std::string path = dir_.File(name);
+        test::WriteBytes(path, test::MakeWav({1, 2, 44100, 16}, test::ToPcm16Stereo(mono)));
+        return path;
+    }
+
+    static std::string StoredLanguage()
+    {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla");
+        return s.value("Settings/Language", "<none>").toString().toStdString();
+    }
+
+    test::TempDir dir_;
+    std::vector<Message> messages_;
+    MeasurementState state_;
+};
+
+TEST_F(MainWindowTest, StartsEmptyInCzechWithItsCommandsInTheirStartStates)
+{
+    MainWindow w(state_);
+    EXPECT_TRUE(w.windowTitle().endsWith(" - version 2.1.14"));
+    EXPECT_TRUE(state_.mainReady);
+    EXPECT_EQ(Find(&w, "MyButton3")->Caption(), "Otevři soubor");
+    EXPECT_TRUE(Find(&w, "MyButton3")->Enabled());
+    for (const char* name : {"MyButton1", "MyButton2", "MyButton8", "MyButton4", "MyButton7", "MyButton11"})
+        EXPECT_FALSE(Find(&w, name)->Enabled()) << name;
+    EXPECT_FALSE(Find<QCheckBox>(&w, "Check1")->isEnabled());
+    EXPECT_EQ(Find<QComboBox>(&w, "Combo1")->currentText(), "kW");
+    EXPECT_EQ(Find<QComboBox>(&w, "Combo2")->currentText(), "B Spline");
+    // 13365 × 8805 twips of client area below the menu bar, and no resizing.
+    EXPECT_EQ(w.centralWidget()->size(), QSize(891, 587));
+    EXPECT_EQ(w.minimumSize(), w.maximumSize());
+}
+
+TEST_F(MainWindowTest, OpensAnalysesAndExportsARun)
+{
+    MainWindow w(state_);
+    const std::string path = WriteRun();
+    w.OpenRecordingFile(path);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].icon, MessageIcon::Information);
+    EXPECT_EQ(messages_[0].text, "Datový soubor byl načten. Zkontrolujte nastavení signálu a proveďte analýzu");
+    EXPECT_EQ(state_.recordingPath, path);
+    EXPECT_EQ(Find<QLabel>(&w, "Label6")->text().toStdString(), path);
+    EXPECT_TRUE(Find(&w, "MyButton1")->Enabled());
+
+    w.AnalyseRecording();
+    EXPECT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(state_.pulseCount, 600);
+    EXPECT_EQ(state_.fittedLast, 100);
+    EXPECT_EQ(state_.powerValues.size(), 99u);
+    EXPECT_GT(state_.maxPower, 0);
+    for (const char* name : {"MyButton2", "MyButton8", "MyButton4", "MyButton7", "MyButton11"})
+        EXPECT_TRUE(Find(&w, name)->Enabled()) << name;
+
+    // The speed chart shows the blue curve, the power chart the red one.
+    const auto count = [](const Picture& p, QRgb colour) {
+        int n = 0;
+        for (int y = 0; y < p.PixelHeight(); ++y)
+            for (int x = 0; x < p.PixelWidth(); ++x)
+                n += p.PixelAt(x, y) == colour;
+        return n;
+    };
+    EXPECT_GT(count(w.SpeedChart(), Rgb(0, 0, 255)), 100);
+    EXPECT_GT(count(w.PowerChart(), Rgb(212, 0, 0)), 50);
+
+    w.ExportData();
+    w.ExportChart();
+    w.SaveDigital(DigitalFormat::Dig);
+    w.SaveDigital(DigitalFormat::Wav);
+    EXPECT_EQ(messages_.size(), 1u);
+    for (const char* ending : {".dat", ".bmp", "_digi.dig", "_digi.wav"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(path + ending)) << ending;
+}
+
+TEST_F(MainWindowTest, FailuresLeaveWhatWasThere)
+{
+    MainWindow w(state_);
+    const std::string good = WriteRun();
+    w.OpenRecordingFile(good);
+    w.AnalyseRecording();
+    const auto samples = state_.sampleStore;
+
+    // A rejected file: the message, and the open recording stays the one in the store.
+    const std::string bad = dir_.File("bad.wav_digi.dig");
+    test::WriteBytes(bad, test::MakeWav({1, 1, 48000, 8}, {1, 2, 3}));
+    w.OpenRecordingFile(bad);
+    ASSERT_EQ(messages_.back().text, "Neplatný vstupní vzorek. Soubor DIG nemá správný formát");
+    EXPECT_EQ(messages_.back().icon, MessageIcon::Error);
+    EXPECT_EQ(state_.recordingPath, good);
+    EXPECT_EQ(state_.sampleStore, samples);
+
+    // A limit the check refuses: its message; the results stay usable.
+    Find<QLineEdit>(&w, "txtvzorku")->setText("0.5");
+    w.AnalyseRecording();
+    EXPECT_EQ(messages_.back().text, "Počet vzorků pro klid musí být mezi 1-100");
+    EXPECT_TRUE(Find(&w, "MyButton4")->Enabled());
+
+    // Too few pulses: the results no longer match the lists, so nothing can be written from them.
+    Find<QLineEdit>(&w, "txtvzorku")->setText("60");
+    Find<QLineEdit>(&w, "txtspicka")->setText("120");
+    w.AnalyseRecording();
+    EXPECT_EQ(messages_.back().text,
+              "Pozor, máte nevhodně zvolené limity pro rozpoznání signálu. Data nelze zpracovat.");
+    for (const char* name : {"MyButton2", "MyButton8", "MyButton4", "MyButton7", "MyButton11"})
+        EXPECT_FALSE(Find(&w, name)->Enabled()) << name;
+    EXPECT_TRUE(Find(&w, "MyButton1")->Enabled());
+    EXPECT_TRUE(Find(&w, "MyButton3")->Enabled());
+
+    // An output that cannot be written: a message naming the file, the program goes on.
+    Find<QLineEdit>(&w, "txtspicka")->setText("40");
+    w.AnalyseRecording();
+    std::filesystem::create_directory(good + ".dat");
+    const size_t before = messages_.size();
+    w.ExportData();
+    ASSERT_EQ(messages_.size(), before + 1);
+    EXPECT_NE(messages_.back().text.find(good + ".dat"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, MarkersAndExpertPointsRebuildTheCurve)
+{
+    MainWindow w(state_);
+    w.OpenRecordingFile(WriteRun());
+    w.AnalyseRecording();
+    auto* pct = w.findChild<QWidget*>("pct");
+    ASSERT_NE(pct, nullptr);
+    const auto points = state_.controlPoints;
+
+    // A left click moves the start marker and rebuilds the points.
+    QTest::mouseClick(pct, Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(w.findChild<QWidget*>("limit1")->x(), pct->x() + 100);
+    EXPECT_NE(state_.controlPoints.size(), points.size());
+
+    // Expert: drag point 3 down by 20 pixels; the curve and the power follow.
+    auto* expert = Find<QCheckBox>(&w, "Check3");
+    expert->click();
+    EXPECT_TRUE(Find<QLineEdit>(&w, "Text1")->isVisible() || !w.isVisible());
+    const ChartPoint p = state_.controlPoints.at(3);
+    const float before = state_.fittedRpm.at(50);
+    const QPoint at(static_cast<int>(p.x), static_cast<int>(p.y));
+    QTest::mousePress(pct, Qt::LeftButton, {}, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(at + QPoint(0, 20)), pct->mapToGlobal(QPointF(at + QPoint(0, 20))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pct, &move);
+    QTest::mouseRelease(pct, Qt::LeftButton, {}, at + QPoint(0, 20));
+    EXPECT_EQ(state_.controlPoints.at(3).y, std::floor(p.y) + 20);
+    EXPECT_EQ(w.findChild<QWidget*>("limit1")->x(), pct->x() + 100);  // the drag moved no marker
+    EXPECT_NE(state_.fittedRpm.at(50), before);
+}
+
+TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndStoresTheChoice)
+{
+    ProgramShell shell;
+    shell.ShowMainWindow();
+    MainWindow* first = shell.mainWindow();
+    ASSERT_NE(first, nullptr);
+    first->OpenRecordingFile(WriteRun());
+    EXPECT_TRUE(Find(first, "MyButton1")->Enabled());
+
+    shell.SwitchLanguage("SK");
+    QApplication::processEvents();
+    MainWindow* second = shell.mainWindow();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(StoredLanguage(), "SK");
+    EXPECT_FALSE(Find(second, "MyButton1")->Enabled());  // back in its start state
+    EXPECT_NE(Find(second, "MyButton3")->Caption(), "Otevři soubor");
+    EXPECT_FALSE(shell.state().recordingPath.empty());    // the measurement survives
+
+    shell.SwitchLanguage("EN");
+    QApplication::processEvents();
+    EXPECT_EQ(Find(shell.mainWindow(), "MyButton3")->Caption(), "Open file");
+    EXPECT_EQ(StoredLanguage(), "EN");
+    shell.mainWindow()->close();
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, ClosingStoresTheLanguageAndEndingAtOnceStoresNothing)
+{
+    {
+        auto* w = new MainWindow(state_);
+        w->show();
+        w->close();  // first start: Czech is stored
+        QApplication::processEvents();
+        EXPECT_EQ(StoredLanguage(), "CZ");
+    }
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla").clear();
+    auto* w = new MainWindow(state_);
+    w->show();
+    Find(w, "MyButton5");
+    w->EndAtOnce();
+    w->close();
+    QApplication::processEvents();
+    EXPECT_EQ(StoredLanguage(), "<none>");
+}
+
+TEST_F(MainWindowTest, AnyOrderOfCommandsKeepsTheWindowWhole)
+{
+    MainWindow w(state_);
+    const std::string run = WriteRun();
+    const std::string shortRun = WriteRun("short.wav", 30);
+    auto* pct = w.findChild<QWidget*>("pct");
+    auto* signal = w.findChild<QWidget*>("Picture3");
+    std::mt19937 rng(42);
+    for (int step = 0; step < 300; ++step) {
+        switch (rng() % 12) {
+        case 0: w.OpenRecordingFile(rng() % 3 ? run : shortRun); break;
+        case 1: w.AnalyseRecording(); break;
+        case 2: w.SaveDigital(DigitalFormat::Dig); break;
+        case 3: w.ExportData(); break;
+        case 4: w.ExportChart(); break;
+        case 5: QTest::mouseClick(pct, rng() % 2 ? Qt::LeftButton : Qt::RightButton, {}, QPoint(rng() % 520, rng() % 260)); break;
+        case 6: Find<QCheckBox>(&w, "Check3")->click(); break;
+        case 7: Find<QLineEdit>(&w, "Text1")->setText(QString::number(rng() % 60)); break;
+        case 8: Find<QLineEdit>(&w, "txpomer")->setText(rng() % 4 ? "2" : "x"); break;
+        case 9: Find<QComboBox>(&w, "Combo2")->setCurrentIndex(static_cast<int>(rng() % 4)); w.Redraw(); w.Recompute(); break;
+        case 10: {
+            QMouseEvent move(QEvent::MouseMove, QPointF(rng() % 280, 50), signal->mapToGlobal(QPointF(10, 50)),
+                             Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(signal, &move);
+            break;
+        }
+        case 11: Find<QLineEdit>(&w, "tvaha")->setText(QString::number(rng() % 3000)); break;
+        }
+    }
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace ventrolla

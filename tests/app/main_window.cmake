@@ -2,5 +2,5 @@
 find_package(Qt6 REQUIRED COMPONENTS Test)
 ventrolla_add_test(main_window_tests
   SOURCES test_main_window.cpp
-  LIBS ventrolla_windows Qt6::Test)
+  LIBS ventrolla_windows ventrolla_i18n_testsupport Qt6::Test)
 target_compile_definitions(main_window_tests PRIVATE VENTROLLA_LANGUAGE_DIR="${CMAKE_BINARY_DIR}/")

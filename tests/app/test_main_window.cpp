@@ -4,6 +4,7 @@
 #include "controls/MyButton.h"
 #include "draw/ProgramFonts.h"
 #include "i18n/Trans.h"
+#include "I18nCompleteness.h"
 #include "support/Fixtures.h"
 
 #include <QApplication>
@@ -274,6 +275,49 @@ TEST_F(MainWindowTest, ClosingStoresTheLanguageAndEndingAtOnceStoresNothing)
     w->close();
     QApplication::processEvents();
     EXPECT_EQ(StoredLanguage(), "<none>");
+}
+
+TEST_F(MainWindowTest, LanguageFilesHoldEveryTextTheWindowAsksFor)
+{
+    // Run the window's whole road in English with the translator recording
+    // what it is asked (in Czech the window is not looked up at all).
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla").setValue("Settings/Language", "EN");
+    test::RequestedTexts requested;
+    {
+        MainWindow w(state_);
+        w.OpenRecordingFile(WriteRun());
+        w.AnalyseRecording();
+        w.SaveDigital(DigitalFormat::Dig);
+        for (int unit = 0; unit < 3; ++unit) {
+            Find<QComboBox>(&w, "Combo1")->setCurrentIndex(unit);
+            w.Recompute();
+        }
+        Find<QLineEdit>(&w, "txtspicka")->setText("500");
+        w.AnalyseRecording();
+        Find<QLineEdit>(&w, "txtspicka")->setText("40");
+        Find<QLineEdit>(&w, "txtklid")->setText("500");
+        w.AnalyseRecording();
+        Find<QLineEdit>(&w, "txtklid")->setText("20");
+        Find<QLineEdit>(&w, "txtvzorku")->setText("500");
+        w.AnalyseRecording();
+        Find<QLineEdit>(&w, "txtvzorku")->setText("60");
+        Find<QLineEdit>(&w, "txtklid")->setText("40");
+        w.AnalyseRecording();
+    }
+    EXPECT_GT(requested.texts().size(), 60u);
+    EXPECT_TRUE(requested.texts().count("[ Analyzuji... ]"));
+    EXPECT_TRUE(requested.texts().count("Max HP:"));
+    // The title holds the maker's address and version; the unit symbols and
+    // the tyre-size signs read the same in every language.
+    std::set<std::string> neutral = {"\"x"};
+    for (const std::string& t : requested.texts())
+        if (t.find("Ventrolla - Helvorant") != std::string::npos)
+            neutral.insert(t);
+    for (const char* code : {"EN", "SK"}) {
+        const auto missing = test::MissingTranslations(requested.texts(), test::BuiltLanguageText(code), neutral);
+        EXPECT_TRUE(missing.empty()) << code << " lacks " << missing.size() << " texts, first: \""
+                                     << (missing.empty() ? "" : *missing.begin()) << '"';
+    }
 }
 
 TEST_F(MainWindowTest, AnyOrderOfCommandsKeepsTheWindowWhole)

@@ -13,6 +13,8 @@
 #include "draw/PowerChart.h"
 #include "draw/SignalView.h"
 #include "draw/SpeedChart.h"
+#include "gridwidget/CoolGrid1.h"
+#include "output/ResultRecordText.h"
 #include "i18n/Trans.h"
 
 #include <QApplication>
@@ -81,8 +83,12 @@ void MainWindow::StartUp()
     state_.mainReady = true;
     PlaceLimitBars();
 
-    // 3. The results table: its columns and one empty record.
-    FillGrid();
+    // 3. The results table: its columns and one empty record. Its headers are
+    //    translated every time it paints them.
+    connect(grid_, &CoolGrid1::PaintHeader, this,
+            [](GridCellArgs* e) { e->Value = QString::fromStdString(LocalizeText(e->Value.toStdString())); });
+    grid_->SetInitString(QString::fromUtf8("cas&Čas:75^otacky&Otáčky:75^vykon&Výkon:75^kroutak&Moment:75^"));
+    grid_->SetDataSource(QString::fromUtf8(kEmptyResultRecordText.data(), kEmptyResultRecordText.size()));
 
     // 4. Default selections, run as a user's choice would run them.
     combo1_->setCurrentIndex(0);

@@ -32,6 +32,7 @@ class QMenu;
 
 namespace ventrolla {
 
+class CoolGrid1;
 class MyButton;
 class PictureBox;
 class ProgressPanel;
@@ -63,6 +64,7 @@ public:
     // The pictures, for tests and exports.
     const Picture& SpeedChart() const { return pct_; }
     const Picture& PowerChart() const { return pct2_; }
+    CoolGrid1* ResultsTable() const { return grid_; }
 
 signals:
     void languageChosen(const QString& code);
@@ -152,7 +154,7 @@ private:
     MyButton *myButton1_ = nullptr, *myButton2_ = nullptr, *myButton3_ = nullptr, *myButton4_ = nullptr;
     MyButton *myButton5_ = nullptr, *myButton6_ = nullptr, *myButton7_ = nullptr, *myButton8_ = nullptr;
     MyButton *myButton9_ = nullptr, *myButton11_ = nullptr;
-    QWidget* gridHost_ = nullptr;  // the results table goes here
+    CoolGrid1* grid_ = nullptr;  // the results table CoolGrid11
     ProgressPanel* progress_ = nullptr;
 };
 

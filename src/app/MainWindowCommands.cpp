@@ -17,7 +17,10 @@
 #include "draw/SpeedChart.h"
 #include "i18n/Trans.h"
 #include "measurement/RecordingLoader.h"
+#include "gridwidget/CoolGrid1.h"
 #include "output/DataFile.h"
+#include "output/NumberText.h"
+#include "output/ResultRecordText.h"
 #include "power/PowerCalculation.h"
 
 #include <QApplication>
@@ -160,6 +163,7 @@ void MainWindow::AnalyseRecording()
     pct_.SetBackColor(kWhite);
     pct2_.SetBackColor(kWhite);
     pct4_.SetBackColor(kWhite);
+    grid_->SetColorCell(0xFFFFFF);
     DrawSpeedGrid(pct_, pct4_, state_.rpmScaleMax);
     DrawSpeedChartBackground(pct_, result.background);
     SaveChartBackgrounds(pct_, pct4_, pcttmp_, pcttmp2_);
@@ -233,7 +237,8 @@ void MainWindow::Recompute()
 
 void MainWindow::FillGrid()
 {
-    // The results table plugs in here (the record text of the last recomputation).
+    const std::string text = ResultRecordText(state_, SystemDecimalSeparator());
+    grid_->SetDataSource(QString::fromStdString(text));
 }
 
 // --- Signal view ---

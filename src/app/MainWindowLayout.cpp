@@ -12,6 +12,7 @@
 #include "controls/PictureBox.h"
 #include "draw/PictureAreas.h"
 #include "draw/ProgramFonts.h"
+#include "gridwidget/CoolGrid1.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -243,9 +244,22 @@ void MainWindow::BuildPowerFrame(QWidget* central)
     pct2Box_->setEnabled(false);
 
     frame3_ = MakeFrame(central, "Frame3", "[ Data ]", 8385, 6720, 4965, 1575);
-    gridHost_ = new QWidget(frame3_);
-    gridHost_->setObjectName("CoolGrid11");
-    Place(gridHost_, 90, 255, 4755, 1215);
+    grid_ = new CoolGrid1(frame3_);
+    grid_->setObjectName("CoolGrid11");
+    Place(grid_, 90, 255, 4755, 1215);
+    // Its stored design: cells in the window's face colour, no sorting by the headers.
+    grid_->ReadProperties({{"RowHeight", 14},
+                           {"ColorCell", 0x8000000Fu},
+                           {"ColorSideBar", 0x8000000Bu},
+                           {"ColorHeader", 0x8000000Bu},
+                           {"ColorGrid", 0x8000000Bu},
+                           {"ColorSelected", 0xA00000u},
+                           {"ColorText", 0u},
+                           {"ColorTextSelected", 0xFFFFFFu},
+                           {"DisablePaint", false},
+                           {"DisableSort", true},
+                           {"FontCell", StandardFont()},
+                           {"FontHeader", StandardFont()}});
 }
 
 void MainWindow::BuildSignalAndPulseFrames(QWidget* central)

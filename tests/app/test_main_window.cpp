@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/ProgramShell.h"
+#include "gridwidget/CoolGrid1.h"
 #include "controls/MyButton.h"
 #include "draw/ProgramFonts.h"
 #include "i18n/Trans.h"
@@ -146,6 +147,8 @@ TEST_F(MainWindowTest, OpensAnalysesAndExportsARun)
     };
     EXPECT_GT(count(w.SpeedChart(), Rgb(0, 0, 255)), 100);
     EXPECT_GT(count(w.PowerChart(), Rgb(212, 0, 0)), 50);
+    // The results table holds one row per result sample.
+    EXPECT_EQ(w.ResultsTable()->RecordCount(), 99);
 
     w.ExportData();
     w.ExportChart();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace ventrolla {
 
@@ -212,6 +213,89 @@ void FitTensionSpline(const PointList& points, int32_t tension, PointList& sampl
     samples[static_cast<size_t>(n)] = points[static_cast<size_t>(m)];
 }
 
+namespace {
+
+// The knots of an open uniform B-spline of `order` over m + 1 points, as whole
+// numbers: `order` zeros, then 1, 2, ..., then m - order + 2 repeated.
+void OpenUniformKnots(int m, int k, std::vector<int>& knots)
+{
+    const size_t knotCount = static_cast<size_t>(std::max(m + k + 2, m + 2));
+    knots.resize(knotCount);
+    for (size_t j = 0; j < knotCount; ++j) {
+        const int jj = static_cast<int>(j);
+        knots[j] = jj < k ? 0 : (jj <= m ? jj - k + 1 : m - k + 2);
+    }
+}
+
+// The basis at t over the open uniform knots of `order` k over m + 1 points.
+// `inverse[d]` is 1 / d for the knot differences d (0 for d = 0, where the term
+// is left out). The knots are clamp(j - k + 1, 0, M) with M = m - k + 2, so
+// along one order of the recursion the difference of two knots runs in at
+// most four straight pieces; laying the inverses out per order keeps the
+// triangle free of divisions, branches and scattered reads, which matters for
+// the high orders of long stretches (thousands of points).
+void BasisOverKnots(int m, double t, int k, const std::vector<int>& knots, const std::vector<double>& inverse,
+                    std::vector<double>& basis, std::vector<double>& knotValues, std::vector<double>& factor)
+{
+    basis.assign(static_cast<size_t>(m) + 2, 0.0);
+    // lo..hi brackets the entries that are not 0; every entry outside it
+    // would be computed from two zeros and stays 0.
+    long lo = m + 1;
+    long hi = -1;
+    for (long j = 0; j <= m; ++j) {
+        if (knots[static_cast<size_t>(j)] <= t && t < knots[static_cast<size_t>(j) + 1]) {
+            basis[static_cast<size_t>(j)] = 1.0;
+            lo = std::min(lo, j);
+            hi = j;
+        }
+    }
+    if (lo > hi)
+        return;
+
+    knotValues.assign(knots.begin(), knots.end());
+    factor.resize(static_cast<size_t>(m) + 3);
+    const long bigM = m - k + 2;
+    const double* inv = inverse.data();
+    double* n = basis.data();
+    const double* kv = knotValues.data();
+    double* f = factor.data();
+    for (int r = 2; r <= k; ++r) {
+        lo = lo > 0 ? lo - 1 : 0;
+        // f[j] = 1 / (knot[j + r - 1] - knot[j]) for j = lo..hi + 1.
+        const long p = bigM + k - r;  // from here knot[j + r - 1] stays at M
+        const long q = k;             // from here knot[j] rises
+        const long first = lo;
+        const long last = hi + 1;
+        const long rise = std::min(p, q);   // before it: rising difference
+        const long fall = std::max(p, q);   // from it: falling difference
+        long j = first;
+        for (; j <= last && j < rise; ++j)
+            f[j] = inv[j + r - k];
+        const double middle = inv[q < p ? r - 1 : bigM];
+        for (; j <= last && j < fall; ++j)
+            f[j] = middle;
+        for (; j <= last; ++j)
+            f[j] = inv[bigM + k - 1 - j];
+        // Separate arrays: the loop runs in vector registers.
+        double* __restrict out = n;
+        const double* __restrict kvr = kv + r;
+        const double* __restrict fr = f;
+        const double* __restrict kvj = kv;
+        for (long j = lo; j <= hi; ++j)
+            out[j] = (t - kvj[j]) * out[j] * fr[j] + (kvr[j] - t) * out[j + 1] * fr[j + 1];
+    }
+}
+
+std::vector<double> KnotInverses(int m, int k)
+{
+    std::vector<double> inverse(static_cast<size_t>(std::max(m - k + 2, 0)) + 2, 0.0);
+    for (size_t d = 1; d < inverse.size(); ++d)
+        inverse[d] = 1.0 / static_cast<double>(d);
+    return inverse;
+}
+
+}  // namespace
+
 void BSplineBasis(int lastIndex, double t, int32_t order, std::vector<double>& basis, std::vector<double>& knots)
 {
     const int m = lastIndex;
@@ -271,23 +355,48 @@ void FitBSpline(const PointList& points, int32_t order, PointList& samples)
         return;
     const int m = static_cast<int>(points.size()) - 1;
     const int n = static_cast<int>(samples.size()) - 1;
-    std::vector<double> basis;
-    std::vector<double> knots;
+    std::vector<double> basis, knotValues, factor;
+    std::vector<int> knots;
+    std::vector<double> generalKnots;
+    // The usual orders (1 up to two more than the points) have whole, rising
+    // knots and take the fast recursion; any other order the general one.
+    const bool wholeKnots = order >= 1 && order <= m + 2;
+    OpenUniformKnots(m, order, knots);
+    const std::vector<double> inverse = wholeKnots ? KnotInverses(m, order) : std::vector<double>{};
 
     samples[0] = points[0];
     const double span = static_cast<double>(m) - order + 2;
-    for (int s = 1; s <= n - 1; ++s) {
-        const double t = static_cast<double>(s) / n * span;
-        BSplineBasis(m, t, order, basis, knots);
-        double x = 0.0;
-        double y = 0.0;
-        for (size_t j = 0; j <= static_cast<size_t>(m); ++j) {
-            x += basis[j] * points[j].x;
-            y += basis[j] * points[j].y;
+    const auto fitSamples = [&](int first, int last, std::vector<double>& basis, std::vector<double>& generalKnots,
+                                std::vector<double>& knotValues, std::vector<double>& factor) {
+        for (int s = first; s <= last; ++s) {
+            const double t = static_cast<double>(s) / n * span;
+            if (wholeKnots)
+                BasisOverKnots(m, t, order, knots, inverse, basis, knotValues, factor);
+            else
+                BSplineBasis(m, t, order, basis, generalKnots);
+            double x = 0.0;
+            double y = 0.0;
+            for (size_t j = 0; j <= static_cast<size_t>(m); ++j) {
+                x += basis[j] * points[j].x;
+                y += basis[j] * points[j].y;
+            }
+            ChartPoint& out = samples[static_cast<size_t>(s)];
+            Store(out.x, x);
+            Store(out.y, y);
         }
-        ChartPoint& out = samples[static_cast<size_t>(s)];
-        Store(out.x, x);
-        Store(out.y, y);
+    };
+    // The work grows with the square of the order: the thousands of points of a
+    // stretch of minutes are shared between two threads (each sample is
+    // computed alone, so the result is the same), a run of seconds stays on one.
+    const double work = static_cast<double>(order) * order * (n - 1);
+    if (wholeKnots && work > 2e7 && n > 3) {
+        const int middle = n / 2;
+        std::vector<double> basis2, generalKnots2, knotValues2, factor2;
+        std::thread upper([&] { fitSamples(middle + 1, n - 1, basis2, generalKnots2, knotValues2, factor2); });
+        fitSamples(1, middle, basis, generalKnots, knotValues, factor);
+        upper.join();
+    } else {
+        fitSamples(1, n - 1, basis, generalKnots, knotValues, factor);
     }
     samples[static_cast<size_t>(n)] = points[static_cast<size_t>(m)];
 }

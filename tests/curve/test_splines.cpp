@@ -212,6 +212,33 @@ TEST(Splines, BezierCacheFollowsTheDegree)
     }
 }
 
+// The fit takes a division-free path through the recursion; it must give the
+// curve of the basis functions themselves, for low orders and for the high
+// orders of long stretches.
+TEST(Splines, BSplineFitEqualsTheSumOfItsBasisFunctions)
+{
+    for (const auto& [count, order] : {std::pair{7, 6}, {7, 3}, {12, 1}, {49, 45}, {300, 273}, {5, 7}}) {
+        PointList points(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+            points[static_cast<size_t>(i)] = {i * 8.5, 200.0 - 0.02 * i * i + (i % 3) * 1.5};
+        PointList samples(101);
+        FitBSpline(points, order, samples);
+        const int m = count - 1;
+        const double span = static_cast<double>(m) - order + 2;
+        std::vector<double> basis, knots;
+        for (int s = 1; s < 100; ++s) {
+            BSplineBasis(m, s / 100.0 * span, order, basis, knots);
+            double x = 0.0, y = 0.0;
+            for (int j = 0; j <= m; ++j) {
+                x += basis[static_cast<size_t>(j)] * points[static_cast<size_t>(j)].x;
+                y += basis[static_cast<size_t>(j)] * points[static_cast<size_t>(j)].y;
+            }
+            EXPECT_NEAR(samples[static_cast<size_t>(s)].x, x, 1e-9 * (1.0 + std::fabs(x))) << count << "/" << order;
+            EXPECT_NEAR(samples[static_cast<size_t>(s)].y, y, 1e-9 * (1.0 + std::fabs(y))) << count << "/" << order;
+        }
+    }
+}
+
 TEST(Splines, BinomialCoefficient)
 {
     EXPECT_EQ(BinomialCoefficient(7, 3), 35.0);

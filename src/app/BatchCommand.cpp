@@ -1,6 +1,7 @@
 #include "app/BatchCommand.h"
 
 #include "analysis/Analysis.h"
+#include "app/DemoRecording.h"
 #include "curve/CurveInputs.h"
 #include "draw/ChartExport.h"
 #include "draw/ProgramFonts.h"
@@ -39,6 +40,8 @@ const char* const kHelp =
   ventrolla analyse RECORDING [options]
                                  load RECORDING (.wav or .dig) as the open command
                                  does and analyse it
+  ventrolla RECORDING            start the window and open RECORDING
+  ventrolla demo FILE            write a demo recording (a 5-second run) to FILE
   ventrolla --help               show this text
 
 Options of analyse take the text you would type into the box:
@@ -70,6 +73,7 @@ The speed curve and the power calculation (after a successful analysis):
   --losses TEXT     "Ztráty v %" (default 15)
   --altitude TEXT   "Nadmořská výška:" (default 350)
   --json            print the results as one JSON object on stdout
+  --summary         print the pulses found and the two maxima as a line of text
 
   --export LIST     write files next to the recording; LIST is comma-separated:
                       dig      RECORDING_digi.dig (between the markers)
@@ -90,6 +94,7 @@ struct BatchOptions {
     std::string pulsesFile;
     std::set<std::string> exports;
     bool json = false;
+    bool summary = false;
     std::string problem;  // a value that cannot be used
 };
 
@@ -154,6 +159,7 @@ const std::map<std::string, FlagSetter>& FlagOptions()
         {"--invert", [](BatchOptions& o) { o.analysis.signal.invert = true; }},
         {"--expert", [](BatchOptions& o) { o.curve.expert = true; }},
         {"--json", [](BatchOptions& o) { o.json = true; }},
+        {"--summary", [](BatchOptions& o) { o.summary = true; }},
     };
     return flags;
 }
@@ -343,6 +349,12 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     }
     if (options.json)
         out << ResultsJson(state, options.curve.pointCount);
+    if (options.summary) {
+        const std::string_view unit = PowerUnitName(options.vehicle.unit);
+        out << "Pulses: " << state.pulseCount << "; max power: " << state.maxPower << ' ' << unit << " at "
+            << state.maxPowerRpm << " rev/min; max torque: " << state.maxTorque << " Nm at " << state.maxTorqueRpm
+            << " rev/min\n";
+    }
     return kExitOk;
 }
 
@@ -350,7 +362,8 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
 
 bool IsBatchInvocation(const std::vector<std::string>& args)
 {
-    return args.size() >= 2 && (args[1] == "analyse" || args[1] == "--help" || args[1] == "-h");
+    return args.size() >= 2 &&
+           (args[1] == "analyse" || args[1] == "demo" || args[1] == "--help" || args[1] == "-h");
 }
 
 int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -361,6 +374,14 @@ int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
     if (args.size() >= 2 && args[1] == "analyse")
         return RunAnalyse(args, out, err);
+    if (args.size() == 3 && args[1] == "demo") {
+        std::string error;
+        if (!WriteDemoRecording(args[2], error)) {
+            err << error << '\n';
+            return kExitFile;
+        }
+        return kExitOk;
+    }
     err << kHelp;
     return kExitUsage;
 }

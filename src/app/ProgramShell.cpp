@@ -6,6 +6,10 @@
 #include "i18n/Trans.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <utility>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -14,8 +18,9 @@ namespace ventrolla {
 
 ProgramShell::ProgramShell() = default;
 
-void ProgramShell::Start(int splashMs)
+void ProgramShell::Start(int splashMs, const std::string& recording)
 {
+    pendingRecording_ = recording;
     if (splashMs <= 0) {
         ShowMainWindow();
         return;
@@ -34,6 +39,12 @@ void ProgramShell::ShowMainWindow()
         window->move(screen->availableGeometry().center() - window->rect().center());
     window->show();
     main_ = window;
+    if (!pendingRecording_.empty()) {
+        // As the dialog does, a path that names no file opens nothing.
+        const std::string path = std::exchange(pendingRecording_, std::string());
+        if (QFileInfo(QString::fromStdString(path)).isFile())
+            QTimer::singleShot(0, window, [window, path] { window->OpenRecordingFile(path); });
+    }
 }
 
 void ProgramShell::SwitchLanguage(const QString& code)

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <string>
+
 namespace ventrolla {
 
 
@@ -18,8 +20,9 @@ class ProgramShell : public QObject {
 public:
     ProgramShell();
 
-    // Shows the splash, then after `splashMs` the main window.
-    void Start(int splashMs);
+    // Shows the splash, then after `splashMs` the main window; a recording
+    // given on the command line is then opened as if chosen in the dialog.
+    void Start(int splashMs, const std::string& recording = {});
     void ShowMainWindow();
     void SwitchLanguage(const QString& code);
 
@@ -32,6 +35,7 @@ private:
 
     MeasurementState state_;
     QPointer<MainWindow> main_;
+    std::string pendingRecording_;
 };
 
 }  // namespace ventrolla

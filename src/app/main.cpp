@@ -32,7 +32,9 @@ int main(int argc, char* argv[])
     if (const char* ms = std::getenv("VENTROLLA_SPLASH_MS"))
         splashMs = std::atoi(ms);
 
+    // `ventrolla RECORDING` opens the recording once the window is up.
+    const std::string recording = args.size() == 2 && args[1].rfind("-", 0) != 0 ? args[1] : std::string();
     ventrolla::ProgramShell shell;
-    shell.Start(splashMs);
+    shell.Start(splashMs, recording);
     return app.exec();
 }

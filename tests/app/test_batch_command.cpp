@@ -210,6 +210,18 @@ double JsonNumberOf(const std::string& json, const std::string& name)
     return at == std::string::npos ? -1e300 : std::stod(json.substr(at + name.size() + 3));
 }
 
+TEST(BatchCommand, MakesAndMeasuresItsOwnDemoRecording)
+{
+    test::TempDir dir;
+    const std::string demo = dir.File("demo.wav");
+    ASSERT_EQ(RunProgram(dir, {"demo", demo}).status, 0);
+    const Outcome o = RunProgram(dir, {"analyse", demo, "--summary"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out.rfind("Pulses: ", 0), 0u) << o.out;
+    EXPECT_NE(o.out.find(" kW at "), std::string::npos) << o.out;
+    EXPECT_EQ(RunProgram(dir, {"demo", dir.File("no/such/folder/demo.wav")}).status, 1);
+}
+
 TEST(BatchCommand, ResultsAndDataFileAgreeWithTheEngine)
 {
     test::TempDir dir;

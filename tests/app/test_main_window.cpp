@@ -261,6 +261,24 @@ TEST_F(MainWindowTest, LanguageSwitchRebuildsTheWindowAndStoresTheChoice)
     QApplication::processEvents();
 }
 
+TEST_F(MainWindowTest, ARecordingNamedOnTheCommandLineIsOpened)
+{
+    const std::string path = WriteRun();
+    ProgramShell shell;
+    shell.Start(0, path);
+    QApplication::processEvents();
+    EXPECT_EQ(shell.state().recordingPath, path);
+    EXPECT_TRUE(Find(shell.mainWindow(), "MyButton1")->Enabled());
+    shell.mainWindow()->close();
+
+    ProgramShell missing;
+    missing.Start(0, dir_.File("nothing-here.wav"));
+    QApplication::processEvents();
+    EXPECT_TRUE(missing.state().recordingPath.empty());
+    missing.mainWindow()->close();
+    QApplication::processEvents();
+}
+
 TEST_F(MainWindowTest, ClosingStoresTheLanguageAndEndingAtOnceStoresNothing)
 {
     {

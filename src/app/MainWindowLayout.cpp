@@ -179,6 +179,7 @@ void MainWindow::BuildAnalysisFrame(QWidget* central)
 
     // The progress panel, over the speed chart while a long loop runs.
     frame1_ = MakeFrame(frmana_, "Frame1", "[ Analyzuji ]", 555, 2040, 7335, 720);
+    frame1_->setAutoFillBackground(true);
     auto* track = new QFrame(frame1_);
     track->setObjectName("Picture1");
     track->setFrameShape(QFrame::Panel);
@@ -310,6 +311,7 @@ void MainWindow::BuildButtons(QWidget* central)
 
     // The enlarged power chart covers the window while it is open.
     frame6_ = MakeFrame(central, "Frame6", "[ Výkonová charakteristika ]", 12810, 8415, 13305, 8745);
+    frame6_->setAutoFillBackground(true);  // it covers the window while open
     pct22Box_ = new PictureBox(&pct22_, kLargePowerChartArea.borderPixels, frame6_);
     pct22Box_->setObjectName("pct22");
     Place(pct22Box_, 75, 255, kLargePowerChartArea.widthTwips, kLargePowerChartArea.heightTwips);

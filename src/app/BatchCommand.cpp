@@ -2,6 +2,7 @@
 
 #include "analysis/Analysis.h"
 #include "app/DemoRecording.h"
+#include "app/ReportRequest.h"
 #include "curve/CurveInputs.h"
 #include "draw/ChartExport.h"
 #include "draw/ProgramFonts.h"
@@ -80,6 +81,8 @@ The speed curve and the power calculation (after a successful analysis):
                       digiwav  RECORDING_digi.wav (between the markers)
                       dat      RECORDING.dat, the data file
                       bmp      RECORDING.bmp, the power chart
+                      report   RECORDING_report.html and RECORDING_report.bmp,
+                               the printed test report
 
 Exit status: 0 done; 1 a file could not be read or written; 2 the recording
 or the settings were rejected (the message is printed to stderr exactly as the
@@ -164,7 +167,7 @@ const std::map<std::string, FlagSetter>& FlagOptions()
     return flags;
 }
 
-const std::set<std::string> kKnownExports = {"dig", "digiwav", "dat", "bmp"};
+const std::set<std::string> kKnownExports = {"dig", "digiwav", "dat", "bmp", "report"};
 
 // Parses the arguments after "analyse". Returns an error text, or "" when fine.
 std::string ParseOptions(const std::vector<std::string>& args, BatchOptions& options)
@@ -258,8 +261,8 @@ std::string ResultsJson(const MeasurementState& s, int pointCount)
     return json + "}\n";
 }
 
-// The power chart needs the drawing system; without a window it draws off-screen.
-bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std::string& error)
+// The pictures need the drawing system; without a window they draw off-screen.
+void StartDrawing()
 {
     if (!QGuiApplication::instance()) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -270,6 +273,11 @@ bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std:
         (void)app;
     }
     LoadProgramFonts();
+}
+
+bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std::string& error)
+{
+    StartDrawing();
     return ExportChartBitmap(state, unitText, error, [](const std::string& t) { return LocalizeText(t); });
 }
 
@@ -346,6 +354,13 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (options.exports.count("bmp") && !ExportBitmap(state, PowerUnitName(options.vehicle.unit), error)) {
         err << error << '\n';
         return kExitFile;
+    }
+    if (options.exports.count("report")) {
+        StartDrawing();
+        if (!ExportReport(state, options.vehicle, PowerUnitName(options.vehicle.unit), error)) {
+            err << error << '\n';
+            return kExitFile;
+        }
     }
     if (options.json)
         out << ResultsJson(state, options.curve.pointCount);

@@ -61,6 +61,10 @@ public:
     // Ends the program at once: no close step, nothing stored.
     void EndAtOnce();
 
+    // The vehicle boxes' texts and the unit chosen, for the report.
+    VehicleInputs CurrentVehicleInputs() const;
+    std::string UnitText() const;
+
     // The pictures, for tests and exports.
     const Picture& SpeedChart() const { return pct_; }
     const Picture& PowerChart() const { return pct2_; }
@@ -87,10 +91,8 @@ private:
     // Inputs as the boxes hold them.
     SignalSettings CurrentSignalSettings() const;
     AnalysisInputs CurrentAnalysisInputs() const;
-    VehicleInputs CurrentVehicleInputs() const;
     MarkerGeometry CurrentMarkers() const;
     void SyncCurveInputs();
-    std::string UnitText() const;
 
     // Enabling and disabling.
     void SetResultCommandsEnabled(bool enabled);

@@ -25,9 +25,6 @@ namespace ventrolla {
 
 namespace {
 
-// The maker's web address, shown in the title.
-constexpr const char* kMakerWebAddress = "www.helvorant.example";
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int l, int t, int w, int h,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignTop)
 {

@@ -1,6 +1,8 @@
 #include "app/ProgramShell.h"
 
+#include "app/AboutWindow.h"
 #include "app/MainWindow.h"
+#include "app/ReportRequest.h"
 #include "app/SplashWindow.h"
 #include "app/Version.h"
 #include "i18n/Trans.h"
@@ -61,15 +63,15 @@ void ProgramShell::SwitchLanguage(const QString& code)
     QGuiApplication::setQuitOnLastWindowClosed(quitOnLast);
 }
 
-// The about window plugs in here.
 void ProgramShell::ShowAbout()
 {
-    QMessageBox::about(main_, "Informace", QString("-= Ventrolla v.") + kVersionText + " =-");
+    AboutWindow::ShowModal(main_);
 }
 
-// The printed test report plugs in here.
 void ProgramShell::PrintResults()
 {
+    if (main_)
+        RequestReport(main_, state_, main_->PowerChart(), main_->CurrentVehicleInputs(), main_->UnitText());
 }
 
 }  // namespace ventrolla

@@ -8,4 +8,9 @@ inline constexpr int kVersionMinor = 1;
 inline constexpr int kVersionRevision = 14;
 inline constexpr const char* kVersionText = "2.1.14";
 
+// The maker's web address (in the main window's title, the about window and
+// the report's credit line) and e-mail address.
+inline constexpr char kMakerWebAddress[] = "www.helvorant.example";
+inline constexpr char kMakerEmail[] = "info@helvorant.example";
+
 }  // namespace ventrolla

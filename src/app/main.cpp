@@ -22,6 +22,8 @@ int main(int argc, char* argv[])
     if (ventrolla::IsBatchInvocation(args))
         return ventrolla::RunBatchCommand(args, std::cout, std::cerr);
 
+    // The report preview's browser view shares its drawing context with the windows.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ventrolla");
     QApplication::setOrganizationName("Ventrolla");

@@ -52,6 +52,8 @@ const std::vector<std::string>& KnownCzechTexts()
         "Vytištěno:", "Výstup hodnot", "Tisk",
         // About window.
         "O aplikaci...", "[ Nápověda ]", "Nápověda", "Historie verzí", "OK", "by Helvorant",
+        "Programy na zakázku pro firmy i jednotlivce", "Kontakt: info@helvorant.example",
+        "Novinky a další programy najdete na webu", "www.helvorant.example",
     };
     return texts;
 }

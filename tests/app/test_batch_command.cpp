@@ -222,6 +222,22 @@ TEST(BatchCommand, MakesAndMeasuresItsOwnDemoRecording)
     EXPECT_EQ(RunProgram(dir, {"demo", dir.File("no/such/folder/demo.wav")}).status, 1);
 }
 
+TEST(BatchCommand, WritesTheReportPageForAnyFileName)
+{
+    test::TempDir dir;
+    const std::string demo = dir.File("run <1> & \"x\".wav");
+    ASSERT_EQ(RunProgram(dir, {"demo", demo}).status, 0);
+    const Outcome o = RunProgram(dir, {"analyse", demo, "--export", "report"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string page = test::ReadText(demo + "_report.html");
+    EXPECT_NE(page.find("run &lt;1&gt; &amp; "), std::string::npos);
+    EXPECT_EQ(page.find("<1>"), std::string::npos);
+    EXPECT_NE(page.find("\r\n"), std::string::npos);
+    const auto bmp = test::ReadBytes(demo + "_report.bmp");
+    ASSERT_GT(bmp.size(), 2u);
+    EXPECT_EQ(bmp[0], 'B');
+}
+
 TEST(BatchCommand, ResultsAndDataFileAgreeWithTheEngine)
 {
     test::TempDir dir;

@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(
         // left: block of 40 + 4 + 32 = 76 in 92 starts at 4 + 8 = 12
         PositionCase{kPictureLeft, {12, 4, 44, 36}, {48, 13, 88, 26}},
         PositionCase{kPictureRight, {56, 4, 88, 36}, {12, 13, 52, 26}},
-        PositionCase{kPictureBelow, {34, 13, 66, 45}, {30, -4, 70, 9}}));
+        PositionCase{kPictureBelow, {34, 13, 66, 45}, {30, -4, 70, 9}}),
+    [](const ::testing::TestParamInfo<PositionCase>& info) { return "Position" + std::to_string(info.index); });
 
 TEST(ButtonGeometry, WithoutPictureOrCaptionTheOtherIsCentred)
 {

@@ -30,7 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TagCase{"text before \\R", 2},     // markers may follow other text
                       TagCase{"\\\\R", 2},               // a doubled backslash, then a marker
                       TagCase{"\\Q\\T", 4},              // unknown letters are passed over
-                      TagCase{"\\", 0}, TagCase{"\\R\\", 2}));
+                      TagCase{"\\", 0}, TagCase{"\\R\\", 2}),
+    [](const ::testing::TestParamInfo<TagCase>& info) { return "Case" + std::to_string(info.index); });
 
 constexpr int kLayoutW = 400;
 constexpr int kLayoutH = 300;

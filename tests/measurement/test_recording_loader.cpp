@@ -13,7 +13,7 @@ namespace {
 
 using test::MakeWav;
 using test::TempDir;
-using test::WavSpec;
+using test::WavHeader;
 using test::WriteBytes;
 
 LoadedRecording LoadBytes(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes)
@@ -86,7 +86,7 @@ TEST(RecordingLoader, IncompleteLastFrameIsIgnored)
 TEST(RecordingLoader, RejectsOtherFormatsWithTheMessageOfTheFileKind)
 {
     TempDir dir;
-    const struct { WavSpec spec; const char* name; std::string_view message; } cases[] = {
+    const struct { WavHeader header; const char* name; std::string_view message; } cases[] = {
         {{1, 1, 44100, 24}, "a.wav", kWavFormatMessage},
         {{1, 1, 44100, 32}, "a.wav", kWavFormatMessage},
         {{1, 1, 48000, 16}, "a.wav", kWavFormatMessage},
@@ -98,8 +98,8 @@ TEST(RecordingLoader, RejectsOtherFormatsWithTheMessageOfTheFileKind)
         {{1, 1, 48000, 8}, "x.DIG", kWavFormatMessage},  // the test of the ending is case-sensitive
     };
     for (const auto& c : cases) {
-        const auto r = LoadBytes(dir, c.name, MakeWav(c.spec, {1, 2, 3, 4}));
-        EXPECT_EQ(r.status, LoadStatus::Rejected) << c.name << " " << c.spec.bits;
+        const auto r = LoadBytes(dir, c.name, MakeWav(c.header, {1, 2, 3, 4}));
+        EXPECT_EQ(r.status, LoadStatus::Rejected) << c.name << " " << c.header.bits;
         EXPECT_EQ(r.message, c.message) << c.name;
         EXPECT_TRUE(r.sampleStore.empty());
     }

@@ -25,20 +25,20 @@ void Put32(std::vector<uint8_t>& v, size_t at, uint32_t x)
 
 }  // namespace
 
-std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<uint8_t>& data)
+std::vector<uint8_t> MakeWav(const WavHeader& header, const std::vector<uint8_t>& data)
 {
     std::vector<uint8_t> f(44);
     std::memcpy(f.data(), "RIFF", 4);
     Put32(f, 4, static_cast<uint32_t>(36 + data.size()));
     std::memcpy(f.data() + 8, "WAVEfmt ", 8);
     Put32(f, 16, 16);
-    Put16(f, 20, static_cast<uint16_t>(spec.audioFormat));
-    Put16(f, 22, static_cast<uint16_t>(spec.channels));
-    Put32(f, 24, static_cast<uint32_t>(spec.rate));
-    const int blockAlign = spec.channels * spec.bits / 8;
-    Put32(f, 28, static_cast<uint32_t>(spec.rate * blockAlign));
+    Put16(f, 20, static_cast<uint16_t>(header.audioFormat));
+    Put16(f, 22, static_cast<uint16_t>(header.channels));
+    Put32(f, 24, static_cast<uint32_t>(header.rate));
+    const int blockAlign = header.channels * header.bits / 8;
+    Put32(f, 28, static_cast<uint32_t>(header.rate * blockAlign));
     Put16(f, 32, static_cast<uint16_t>(blockAlign));
-    Put16(f, 34, static_cast<uint16_t>(spec.bits));
+    Put16(f, 34, static_cast<uint16_t>(header.bits));
     std::memcpy(f.data() + 36, "data", 4);
     Put32(f, 40, static_cast<uint32_t>(data.size()));
     f.insert(f.end(), data.begin(), data.end());
@@ -47,7 +47,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<uint8_t>& da
 
 std::vector<uint8_t> MakeDig(const std::vector<uint8_t>& intervals)
 {
-    return MakeWav(WavSpec{}, intervals);
+    return MakeWav(WavHeader{}, intervals);
 }
 
 std::vector<uint8_t> SpikeSignal(int count, int spacing, int height, int lead)

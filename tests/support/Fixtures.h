@@ -9,13 +9,13 @@
 namespace ventrolla::test {
 
 // A canonical 44-byte WAV header followed by `data`.
-struct WavSpec {
+struct WavHeader {
     int16_t audioFormat = 1;
     int16_t channels = 1;
     int32_t rate = 44100;
     int16_t bits = 8;
 };
-std::vector<uint8_t> MakeWav(const WavSpec& spec, const std::vector<uint8_t>& data);
+std::vector<uint8_t> MakeWav(const WavHeader& header, const std::vector<uint8_t>& data);
 
 // A ".dig"-style file: the 44 header bytes of an 8-bit mono 44,100 Hz file and the interval bytes.
 std::vector<uint8_t> MakeDig(const std::vector<uint8_t>& intervals);

@@ -93,6 +93,7 @@ void MainWindow::StartUp()
     // 4. Default selections, run as a user's choice would run them.
     combo1_->setCurrentIndex(0);
     combo2_->setCurrentIndex(static_cast<int>(FitMethod::BSpline));
+    UpdateCommandStates();
     RefreshPictures();
 }
 
@@ -246,32 +247,46 @@ double MainWindow::CursorOffsetTwips() const
 
 // --- Enabling ---
 
-void MainWindow::SetResultCommandsEnabled(bool enabled)
-{
-    for (MyButton* b : {myButton2_, myButton8_, myButton4_, myButton7_, myButton11_})
-        b->SetEnabled(enabled);
-}
-
 // While a long loop runs, nothing that reads or changes the lists being
 // rebuilt may start: the commands are disabled and the pictures' input ignored.
 void MainWindow::SetBusy(bool busy)
 {
     busy_ = busy;
-    for (MyButton* b : {myButton1_, myButton3_})
-        b->SetEnabled(!busy);
-    mnuopen_->setEnabled(!busy);
-    mnuanalyze_->setEnabled(!busy && !state_.recordingPath.empty());
-    for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_})
-        a->setEnabled(!busy);
-    if (busy) {
-        SetResultCommandsEnabled(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{check1_, check2_, check3_, combo1_, combo2_, text1_, txpomer_,
-                                                          pct2Box_, txtspicka_, txtklid_, txtvzorku_})
-            w->setEnabled(false);
+    if (busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
+    else
         QApplication::restoreOverrideCursor();
-    }
+    UpdateCommandStates();
+}
+
+// 1. Open and the signal limits: whenever no long loop runs.
+// 2. Analyse and "TTL logika": once a recording is open.
+// 3. The commands that act on results: while the lists belong to the last
+//    successful analysis (not after one that found too few pulses).
+// 4. The curve and vehicle controls: once this window showed an analysis.
+void MainWindow::UpdateCommandStates()
+{
+    const bool idle = !busy_;
+    const bool open = opened_ && !state_.recordingPath.empty();
+    myButton3_->SetEnabled(idle);
+    mnuopen_->setEnabled(idle);
+    for (QAction* a : {mnuenglish_, mnuczech_, mnuslovak_})
+        a->setEnabled(idle);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtspicka_, txtklid_, txtvzorku_, check2_})
+        w->setEnabled(idle);
+
+    myButton1_->SetEnabled(idle && open);
+    mnuanalyze_->setEnabled(idle && open);
+    check1_->setEnabled(idle && open);
+
+    for (MyButton* b : {myButton2_, myButton8_, myButton4_, myButton7_, myButton11_})
+        b->SetEnabled(idle && resultsValid_);
+
+    for (QWidget* w : std::initializer_list<QWidget*>{combo1_, pct2Box_, txtprev1_, txtprev2_, txtteplota_, txttlak_,
+                                                      txtvyska_, r1_, r2_, r3_, tvaha_, txtplocha_, txttreni_, txtztr_,
+                                                      txpomer_, combo2_, text1_})
+        w->setEnabled(idle && analysed_);
+    check3_->setEnabled(idle && (analysed_ || expertUnlocked_));
 }
 
 void MainWindow::ShowError(const std::string& text)

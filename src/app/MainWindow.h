@@ -94,10 +94,9 @@ private:
     MarkerGeometry CurrentMarkers() const;
     void SyncCurveInputs();
 
-    // Enabling and disabling.
-    void SetResultCommandsEnabled(bool enabled);
+    // Enabling and disabling: every command's state follows from the flags below.
     void SetBusy(bool busy);
-    void RestoreAfterFailedAnalysis();
+    void UpdateCommandStates();
 
     // Mouse on the pictures (MainWindowCharts.cpp).
     void OnSpeedChartPressed(Qt::MouseButton button, double x, double y);
@@ -128,8 +127,10 @@ private:
     std::optional<double> picture3Tag_;  // the signal view's start sample ("" = none)
     uint8_t recomputeCounter_ = 0;
     bool busy_ = false;           // a long loop runs: input that reads the lists is ignored
+    bool opened_ = false;         // this window opened a recording
     bool analysed_ = false;       // this window showed a successful analysis
     bool resultsValid_ = false;   // the lists belong to the last successful analysis
+    bool expertUnlocked_ = false; // an analysis ran to its end (with or without enough pulses)
     bool endingAtOnce_ = false;
     int16_t wavChannels_ = 0;
     int32_t wavRate_ = 0;

@@ -3,6 +3,7 @@
 
 #include "app/MainWindow.h"
 
+#include "app/FileDialog.h"
 #include "app/Messages.h"
 #include "app/ProgressPanel.h"
 #include "app/Twips.h"
@@ -42,19 +43,6 @@ QString Localized(std::string_view czech)
     return QString::fromStdString(LocalizeText(czech));
 }
 
-// The system's open-file dialog. Returns "" when cancelled or when the chosen
-// file does not exist.
-std::string ShowFileDialog(QWidget* owner, const QString& filter, int filterIndex, const QString& title,
-                           const QString& initialDirectory)
-{
-    const QStringList filters = filter.split(";;");
-    QString selected = filters.value(filterIndex - 1);
-    const QString path = QFileDialog::getOpenFileName(owner, title, initialDirectory, filter, &selected);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return {};
-    return QFile::encodeName(path).toStdString();
-}
-
 }  // namespace
 
 // --- Open ---
@@ -85,16 +73,6 @@ void MainWindow::OpenRecordingFile(const std::string& path)
     });
     progress_->Hide();
     SetBusy(false);
-    // Restore what the busy state disabled; a rejected file changes nothing else.
-    SetResultCommandsEnabled(resultsValid_);
-    for (QWidget* w : std::initializer_list<QWidget*>{txtspicka_, txtklid_, txtvzorku_, check2_})
-        w->setEnabled(true);
-    check1_->setEnabled(!state_.sampleStore.empty());
-    myButton1_->SetEnabled(!state_.recordingPath.empty());
-    if (analysed_) {
-        for (QWidget* w : std::initializer_list<QWidget*>{check3_, combo1_, combo2_, text1_, txpomer_, pct2Box_})
-            w->setEnabled(true);
-    }
 
     if (loaded.status != LoadStatus::Loaded) {
         // The format messages are shown in Czech in every language.
@@ -104,6 +82,7 @@ void MainWindow::OpenRecordingFile(const std::string& path)
 
     state_.recordingPath = path;
     state_.sampleStore = std::move(loaded.sampleStore);
+    opened_ = true;
     wavChannels_ = loaded.format.channels;
     wavRate_ = loaded.format.rate;
     wavBits_ = loaded.format.bits;
@@ -111,9 +90,7 @@ void MainWindow::OpenRecordingFile(const std::string& path)
 
     DrawSignalPanel(1.0);
     ShowMessage(this, MessageIcon::Information, QString::fromUtf8(kLoadedMessage.data(), kLoadedMessage.size()));
-    myButton1_->SetEnabled(true);
-    mnuanalyze_->setEnabled(true);
-    check1_->setEnabled(true);
+    UpdateCommandStates();
     picture3_.SetBackColor(kWhite);
     RefreshPictures();
 }
@@ -135,11 +112,7 @@ void MainWindow::AnalyseRecording()
     progress_->Hide();
     SetBusy(false);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{txtspicka_, txtklid_, txtvzorku_, check1_, check2_})
-        w->setEnabled(true);
-
     if (result.status == AnalysisStatus::LimitRejected) {
-        RestoreAfterFailedAnalysis();
         ShowError(LocalizeText(result.message));
         return;
     }
@@ -147,17 +120,15 @@ void MainWindow::AnalyseRecording()
         // The pulse lists now hold the short result: the commands that act on
         // results stay off until an analysis succeeds again.
         resultsValid_ = false;
+        expertUnlocked_ = true;
+        UpdateCommandStates();
         pct_.Clear();
-        RestoreAfterFailedAnalysis();
-        check3_->setEnabled(true);
         RefreshPictures();
         ShowError(result.message);  // shown in Czech in every language
         return;
     }
-    if (result.status != AnalysisStatus::Analysed) {
-        RestoreAfterFailedAnalysis();
+    if (result.status != AnalysisStatus::Analysed)
         return;
-    }
 
     // The chart backgrounds, kept for every later redraw.
     pct_.SetBackColor(kWhite);
@@ -172,32 +143,11 @@ void MainWindow::AnalyseRecording()
     resultsValid_ = true;
     curve_.pointCount = 0;
     BuildControlPoints();
-
-    for (MyButton* b : {myButton1_, myButton2_, myButton3_, myButton4_, myButton7_, myButton8_, myButton11_})
-        b->SetEnabled(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{combo1_, pct2Box_, txtprev1_, txtprev2_, txtteplota_, txttlak_,
-                                                      txtvyska_, r1_, r2_, r3_, tvaha_, txtplocha_, txttreni_, txtztr_,
-                                                      txpomer_, check3_, combo2_, text1_})
-        w->setEnabled(true);
-    mnuopen_->setEnabled(true);
-    mnuanalyze_->setEnabled(true);
+    UpdateCommandStates();
 
     DrawSignalPanel(0.0);
     DrawPulsePanel(0);
     RefreshPictures();
-}
-
-void MainWindow::RestoreAfterFailedAnalysis()
-{
-    myButton1_->SetEnabled(true);
-    myButton3_->SetEnabled(true);
-    mnuopen_->setEnabled(true);
-    mnuanalyze_->setEnabled(true);
-    SetResultCommandsEnabled(resultsValid_);
-    if (analysed_) {
-        for (QWidget* w : std::initializer_list<QWidget*>{check3_, combo1_, combo2_, text1_, txpomer_, pct2Box_})
-            w->setEnabled(true);
-    }
 }
 
 // --- Curve and recomputation ---
@@ -284,9 +234,6 @@ void MainWindow::SaveDigital(DigitalFormat format)
                                        [&](double share) { progress_->Set(share); });
     progress_->Hide();
     SetBusy(false);
-    RestoreAfterFailedAnalysis();
-    for (QWidget* w : std::initializer_list<QWidget*>{txtspicka_, txtklid_, txtvzorku_, check1_, check2_})
-        w->setEnabled(true);
     if (!ok)
         ShowError(error);
 }

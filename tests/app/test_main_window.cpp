@@ -1,3 +1,4 @@
+#include "app/FileDialog.h"
 #include "app/MainWindow.h"
 #include "app/Messages.h"
 #include "app/ProgramShell.h"
@@ -63,7 +64,11 @@ protected:
         });
     }
 
-    void TearDown() override { SetMessagePresenter({}); }
+    void TearDown() override
+    {
+        SetMessagePresenter({});
+        SetFileDialogPresenter({});
+    }
 
     template <typename T = MyButton>
     T* Find(QWidget* window, const char* name)
@@ -201,6 +206,84 @@ TEST_F(MainWindowTest, FailuresLeaveWhatWasThere)
     w.ExportData();
     ASSERT_EQ(messages_.size(), before + 1);
     EXPECT_NE(messages_.back().text.find(good + ".dat"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, TheOpenCommandTakesWhatTheDialogReturns)
+{
+    MainWindow w(state_);
+    const std::string run = WriteRun();
+    std::string answer = run;
+    SetFileDialogPresenter([&] { return answer; });
+    w.OpenRecording();
+    EXPECT_EQ(state_.recordingPath, run);
+    ASSERT_EQ(messages_.size(), 1u);
+
+    // Cancelled, or a typed name of no file: nothing changes, nothing is said.
+    for (const std::string& nothing : {std::string(), dir_.File("typed-but-missing.wav")}) {
+        answer = nothing;
+        w.OpenRecording();
+        EXPECT_EQ(state_.recordingPath, run);
+        EXPECT_EQ(messages_.size(), 1u);
+        EXPECT_FALSE(std::filesystem::exists(dir_.File("typed-but-missing.wav")));
+    }
+    EXPECT_TRUE(Find(&w, "MyButton1")->Enabled());
+}
+
+TEST_F(MainWindowTest, UnitAndVehicleBoxesRecomputeAndTheEnlargedViewOpensAndCloses)
+{
+    MainWindow w(state_);
+    w.OpenRecordingFile(WriteRun());
+    w.AnalyseRecording();
+    const float kw = state_.powerValues.at(50);
+    const float nm = state_.torqueValues.at(50);
+
+    auto* unit = Find<QComboBox>(&w, "Combo1");
+    unit->setCurrentIndex(1);
+    emit unit->activated(1);
+    EXPECT_NEAR(state_.powerValues.at(50) / kw, 1.341, 1e-4);
+    EXPECT_EQ(state_.torqueValues.at(50), nm);
+
+    Find<QLineEdit>(&w, "tvaha")->setText("2000");  // twice the mass: about twice the power
+    EXPECT_GT(state_.powerValues.at(50) / (kw * 1.341), 1.5);
+
+    auto* frame6 = w.findChild<QWidget*>("Frame6");
+    QTest::mouseClick(w.findChild<QWidget*>("pct2"), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_FALSE(frame6->isHidden());
+    QTest::mouseClick(w.findChild<QWidget*>("pct22"), Qt::LeftButton, {}, QPoint(50, 50));
+    EXPECT_TRUE(frame6->isHidden());
+}
+
+TEST_F(MainWindowTest, ExpertPointsFollowTheTypedNumberBetweenFiveAndFifty)
+{
+    MainWindow w(state_);
+    w.OpenRecordingFile(WriteRun());
+    w.AnalyseRecording();
+    Find<QCheckBox>(&w, "Check3")->click();
+    auto* text1 = Find<QLineEdit>(&w, "Text1");
+    const struct { const char* typed; size_t points; } cases[] = {{"6", 6}, {"5", 6}, {"49", 49}, {"50", 49}, {"7", 7}};
+    for (const auto& c : cases) {
+        text1->clear();
+        QTest::keyClicks(text1, c.typed);
+        EXPECT_EQ(state_.controlPoints.size(), c.points) << c.typed;
+    }
+}
+
+TEST_F(MainWindowTest, SwappedMarkersGiveTheSamePoints)
+{
+    MainWindow w(state_);
+    w.OpenRecordingFile(WriteRun());
+    w.AnalyseRecording();
+    auto* pct = w.findChild<QWidget*>("pct");
+    QTest::mouseClick(pct, Qt::LeftButton, {}, QPoint(60, 100));
+    QTest::mouseClick(pct, Qt::RightButton, {}, QPoint(400, 100));
+    const auto points = state_.controlPoints;
+    QTest::mouseClick(pct, Qt::LeftButton, {}, QPoint(400, 100));
+    QTest::mouseClick(pct, Qt::RightButton, {}, QPoint(60, 100));
+    ASSERT_EQ(state_.controlPoints.size(), points.size());
+    for (size_t i = 0; i < points.size(); ++i) {
+        EXPECT_EQ(state_.controlPoints[i].x, points[i].x);
+        EXPECT_EQ(state_.controlPoints[i].y, points[i].y);
+    }
 }
 
 TEST_F(MainWindowTest, MarkersAndExpertPointsRebuildTheCurve)

@@ -45,13 +45,20 @@ double NumberAtStart(std::string_view text)
         std::string exponent = "e";
         if (j < text.size() && (text[j] == '+' || text[j] == '-'))
             exponent += text[j++];
+        // Leading zeros of the exponent count for nothing; an exponent of more
+        // than six digits is out of range either way, so it is held at 999999.
         size_t expDigits = 0;
-        while (j < text.size() && text[j] >= '0' && text[j] <= '9' && expDigits < 6) {
-            exponent += text[j++];
-            ++expDigits;
+        size_t significant = 0;
+        for (; j < text.size() && text[j] >= '0' && text[j] <= '9'; ++j, ++expDigits) {
+            if (significant == 0 && text[j] == '0')
+                continue;
+            if (++significant <= 6)
+                exponent += text[j];
         }
+        if (significant > 6)
+            exponent.replace(exponent.size() - 6, 6, "999999");
         if (expDigits > 0)
-            number += exponent;
+            number += significant > 0 ? exponent : exponent + '0';
     }
 
     double value = 0.0;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <sys/stat.h>
 #include <utility>
 
 namespace ventrolla {
@@ -19,6 +20,11 @@ int32_t ReadInt32(const uint8_t* p)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                                 (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+bool SameFormat(const RecordingFormat& a, const RecordingFormat& b)
+{
+    return a.audioFormat == b.audioFormat && a.channels == b.channels && a.rate == b.rate && a.bits == b.bits;
 }
 
 // Frames converted between two progress reports.
@@ -109,6 +115,40 @@ std::vector<uint8_t> ConvertToInternal(std::vector<uint8_t> file, const Recordin
     return store;
 }
 
+uint64_t InternalSize(const RecordingFormat& format, uint64_t fileSize)
+{
+    if (format.rate == 44100 && format.bits == 8 && format.channels == 1)
+        return fileSize;
+    if (fileSize < kHeaderSize || !IsAcceptedFormat(format))
+        return kHeaderSize;
+    const uint64_t frameSize = static_cast<uint64_t>(format.bits / 8) * static_cast<uint64_t>(format.channels);
+    const uint64_t repeat = format.rate == 22050 ? 2 : 1;
+    return kHeaderSize + (fileSize - kHeaderSize) / frameSize * repeat;
+}
+
+uint64_t MaxRecordingFileBytes(const RecordingFormat& format, bool digPath)
+{
+    const uint64_t limit = digPath ? kMaxDigIntervals : kMaxRecordingSamples;
+    if (format.rate == 44100 && format.bits == 8 && format.channels == 1)
+        return kHeaderSize + limit;
+    if (!IsAcceptedFormat(format))
+        return kHeaderSize;
+    const uint64_t frameSize = static_cast<uint64_t>(format.bits / 8) * static_cast<uint64_t>(format.channels);
+    const uint64_t repeat = format.rate == 22050 ? 2 : 1;
+    // Whole frames within the limit, and the bytes of an incomplete last frame,
+    // which the conversion ignores.
+    return kHeaderSize + limit / repeat * frameSize + (frameSize - 1);
+}
+
+std::string TooLargeMessage(const std::string& path)
+{
+    if (IsDigPath(path))
+        return "Soubor je příliš velký \"" + path + "\": digitální vzorek smí mít nejvýše " +
+               std::to_string(kMaxDigIntervals) + " intervalů";
+    return "Soubor je příliš velký \"" + path + "\": nahrávka smí trvat nejvýše " +
+           std::to_string(kMaxRecordingSamples / 44100 / 60) + " minut";
+}
+
 LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progress)
 {
     LoadedRecording result;
@@ -126,12 +166,27 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
         return result;
     }
     result.format = ReadFormat(file.data());
-    if (!ReadWholeFile(path, file, error)) {
+    // A recording too long to hold is refused before it is read; the read
+    // itself stops past the limit, in case the file grows meanwhile.
+    const uint64_t maxBytes = MaxRecordingFileBytes(result.format, IsDigPath(path));
+    struct stat st {};
+    if (stat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) > maxBytes) {
+        result.status = LoadStatus::Rejected;
+        result.message = TooLargeMessage(path);
+        return result;
+    }
+    if (!ReadFileBytes(path, file, error, static_cast<size_t>(maxBytes) + 1)) {
         result.status = LoadStatus::Unreadable;
         result.message = error;
         return result;
     }
-    if (file.size() < kHeaderSize) {  // shrunk since the header was read
+    if (file.size() > maxBytes) {
+        result.status = LoadStatus::Rejected;
+        result.message = TooLargeMessage(path);
+        return result;
+    }
+    // Shrunk, or rewritten with another format, since the header was read.
+    if (file.size() < kHeaderSize || !SameFormat(ReadFormat(file.data()), result.format)) {
         result.status = LoadStatus::Rejected;
         result.message = FormatMessageFor(path);
         return result;

@@ -32,7 +32,8 @@ struct RecordingFormat {
 
 enum class LoadStatus {
     Loaded,      // the sample store is ready
-    Rejected,    // the format check failed; `message` is the format message
+    Rejected,    // the format check failed (`message` is the format message), or
+                 // the recording is too long to take (`message` names the file)
     Unreadable,  // the file could not be opened or read; `message` names it
 };
 
@@ -64,9 +65,33 @@ std::vector<uint8_t> ConvertToInternal(std::vector<uint8_t> file,
                                        const RecordingFormat& format,
                                        const ProgressFn& progress = {});
 
+// The longest recording taken: one hour of samples in the internal form. The
+// loader holds the file and the converted samples at once, and the analysis
+// keeps three single-precision values for every pulse, which a noisy signal
+// can have every third sample; within an hour all of that stays in the low
+// gigabytes, where a 2 GB file would need several times more.
+inline constexpr uint64_t kMaxRecordingSamples = 3600ull * 44100;
+// The largest ".dig" file taken: every byte is a pulse interval, so the pulse
+// lists grow by one entry a byte. 16 Mi intervals are many hours of running.
+inline constexpr uint64_t kMaxDigIntervals = uint64_t{1} << 24;
+
+// The number of bytes of the internal form (header included) that a file of
+// `fileSize` bytes in an accepted `format` converts into.
+uint64_t InternalSize(const RecordingFormat& format, uint64_t fileSize);
+
+// The largest file of an accepted format that the loader takes: its internal
+// form holds at most kMaxRecordingSamples samples, or kMaxDigIntervals bytes
+// after the header for a ".dig" path.
+uint64_t MaxRecordingFileBytes(const RecordingFormat& format, bool digPath);
+
+// The message for a file beyond MaxRecordingFileBytes (always in Czech, like
+// the format messages); it names the file and the limit.
+std::string TooLargeMessage(const std::string& path);
+
 // Checks and converts the file at `path`. Touches no program state: the caller
 // commits the result. Files shorter than the header are rejected with the
-// format message.
+// format message; files beyond MaxRecordingFileBytes with TooLargeMessage,
+// before they are read.
 LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progress = {});
 
 }  // namespace ventrolla

@@ -202,6 +202,11 @@ std::vector<Bytes> AnalysisSeeds()
         intervals.push_back(static_cast<uint8_t>(i % 9 == 0 ? 0 : 60 + i % 40));
     seed(1, intervals);
     seed(1 | 16, Bytes(70, 255), "40", "20", "60", "0");
+    // More pulses than the speed chart's 16-bit column map can number.
+    Bytes many(40000);
+    for (size_t i = 0; i < many.size(); ++i)
+        many[i] = static_cast<uint8_t>(70 + i % 25);
+    seed(1, many);
     // Limit texts the check refuses.
     seed(0, test::SpikeSignal(60, 200, 90), "129", "20");
     seed(0, test::SpikeSignal(60, 200, 90), "40", "40");

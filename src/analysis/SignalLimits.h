@@ -16,6 +16,7 @@ struct SignalSettings {
     std::string samplesText = "60";  // txtvzorku: rest samples that re-arm the detector
     bool ttl = false;                // Check1 "TTL logika"
     bool invert = false;             // Check2 "Invertovat"
+    bool operator==(const SignalSettings&) const = default;
 };
 
 enum class LimitError {

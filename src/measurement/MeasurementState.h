@@ -72,7 +72,11 @@ struct MeasurementState {
     std::vector<float> torqueLow, torqueHigh;  // the band of torqueValues
     std::string correctionName;         // the standard's name (Czech), as CorrectionName gives it
     double correctionFactor = 1.0;
-    double pullStart = 0.0, pullEnd = 0.0;    // the pull found, seconds of recording time
+    double pullStart = 0.0, pullEnd = 0.0;    // the times the result curve covers, seconds of recording time
+    // The maxima with one decimal (one rounding, half to even); the int16
+    // maxima above are the same peaks rounded once to whole numbers.
+    double physicalMaxPower = 0.0, physicalMaxPowerRpm = 0.0;
+    double physicalMaxTorque = 0.0, physicalMaxTorqueRpm = 0.0;
     std::vector<float> speedJumpTime;   // where an implausible jump of engine speed starts, s
     std::vector<float> speedJumpRpm;    // and the engine speed there
 

@@ -82,4 +82,11 @@ std::optional<double> CorrectionFactor(CorrectionStandard standard, const AirSta
     return std::nullopt;
 }
 
+bool CorrectionFactorValid(CorrectionStandard standard, double factor)
+{
+    if (standard == CorrectionStandard::None)
+        return std::isfinite(factor);
+    return factor >= 0.93 && factor <= 1.07;
+}
+
 }  // namespace ventrolla

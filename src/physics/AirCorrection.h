@@ -65,4 +65,9 @@ double AirDensity(const AirState& air);
 // be used (pressure or absolute temperature not positive).
 std::optional<double> CorrectionFactor(CorrectionStandard standard, const AirState& air);
 
+// True when `factor` lies within the range where the standard accepts its
+// correction: 0.93..1.07 (the EEC directive and ISO 1585 state it; SAE J1349
+// and DIN 70020 are held to the same range here). Any factor for None.
+bool CorrectionFactorValid(CorrectionStandard standard, double factor);
+
 }  // namespace ventrolla

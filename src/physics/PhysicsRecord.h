@@ -21,9 +21,34 @@
 #include "physics/PhysicalModel.h"
 #include "power/VehicleInputs.h"
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace ventrolla {
+
+// The fit of the record's pulses, kept while only the vehicle boxes change:
+// it is made again when the pulses (a new analysis), the signal settings,
+// the pulses per revolution or the stretch differ from the kept one's.
+class PhysicsFitCache {
+public:
+    const PhysicsFit& Get(const MeasurementState& state, const SignalSettings& signal,
+                          std::string_view pulsesPerRevText, double from, double to);
+    void Clear() { valid_ = false; }
+
+private:
+    struct Key {
+        std::string recordingPath, pulsesPerRevText;
+        SignalSettings signal;
+        int pulseCount = 0;
+        uint64_t pulseHash = 0;  // of every pulse's position and time
+        double from = 0.0, to = 0.0;
+        bool operator==(const Key&) const = default;
+    };
+    bool valid_ = false;
+    Key key_;
+    PhysicsFit fit_;
+};
 
 // Empties the physical-model lists and clears the flag.
 void ClearPhysicalResults(MeasurementState& state);
@@ -37,8 +62,10 @@ void WritePhysicalResults(MeasurementState& state, const PhysicsResult& result);
 // The whole step over the stretch [from, to] (seconds of recording time)
 // after a successful analysis: the pulses of the record, the calculation,
 // the writing. Returns the result (its failure says why it did not finish).
+// With a cache, the fit is taken from it when it still holds.
 PhysicsResult RecomputePhysical(MeasurementState& state, const SignalSettings& signal,
                                 std::string_view pulsesPerRevText, const VehicleInputs& vehicle,
-                                const PhysicsInputs& model, double from, double to);
+                                const PhysicsInputs& model, double from, double to,
+                                PhysicsFitCache* cache = nullptr);
 
 }  // namespace ventrolla

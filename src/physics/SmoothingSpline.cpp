@@ -188,6 +188,24 @@ double SmoothingSpline::StdDev(double x, double a, double b) const
     return sigma_ * std::sqrt(std::max(0.0, v));
 }
 
+std::array<double, 3> SmoothingSpline::SlopeCurvatureCovariance(double x) const
+{
+    const int n = segments_ + 3;
+    std::array<double, 4> b1, b2;
+    const int s = Basis(x, 1, b1);
+    Basis(x, 2, b2);
+    double v11 = 0.0, v12 = 0.0, v22 = 0.0;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const double c = cov_[static_cast<size_t>((s + i) * n + s + j)];
+            v11 += b1[i] * c * b1[j];
+            v12 += b1[i] * c * b2[j];
+            v22 += b2[i] * c * b2[j];
+        }
+    const double s2 = sigma_ * sigma_;
+    return {s2 * v11, s2 * v12, s2 * v22};
+}
+
 std::optional<SmoothingSpline> SmoothingSpline::Fit(const std::vector<double>& x, const std::vector<double>& y,
                                                     int maxSegments, double minScale,
                                                     const std::function<double(double)>& roughnessWeight)

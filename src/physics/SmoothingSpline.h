@@ -46,6 +46,8 @@ public:
     double ShiftedCurvature(double x) const { return Evaluate(x, 2, Variant::Shifted); }
     // Standard deviation of a·y'(x) + b·y''(x).
     double StdDev(double x, double a, double b) const;
+    // Var y'(x), Cov(y'(x), y''(x)), Var y''(x), the residual variance included.
+    std::array<double, 3> SlopeCurvatureCovariance(double x) const;
 
     // The residuals' standard deviation, widened for their correlation.
     double residualSigma() const { return sigma_; }

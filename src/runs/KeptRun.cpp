@@ -17,10 +17,12 @@ void TakeMeasurement(const MeasurementState& state, KeptRun& run)
         run.curves.torqueHigh = state.torqueHigh;
         run.curves.wheelPower = state.wheelPowerValues;
     }
-    run.maxPower = state.maxPower;
-    run.maxPowerRpm = state.maxPowerRpm;
-    run.maxTorque = state.maxTorque;
-    run.maxTorqueRpm = state.maxTorqueRpm;
+    // The physical model's maxima keep their one decimal, as the batch
+    // command keeps them: the same run is stored alike by both.
+    run.maxPower = state.physicalModel ? state.physicalMaxPower : state.maxPower;
+    run.maxPowerRpm = state.physicalModel ? state.physicalMaxPowerRpm : state.maxPowerRpm;
+    run.maxTorque = state.physicalModel ? state.physicalMaxTorque : state.maxTorque;
+    run.maxTorqueRpm = state.physicalModel ? state.physicalMaxTorqueRpm : state.maxTorqueRpm;
 }
 
 }  // namespace ventrolla

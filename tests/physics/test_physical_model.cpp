@@ -57,7 +57,7 @@ TEST(PhysicalModel, FindsThePullBetweenThrottleOpeningAndLiftOff)
     EXPECT_GT(r.pullEnd, f.run.liftOffAt - 0.1);
     ASSERT_EQ(r.resultRpm.size(), static_cast<size_t>(kPhysicsSamples));
     EXPECT_TRUE(std::is_sorted(r.resultRpm.begin(), r.resultRpm.end()));
-    // The results stop a little short of the ends, where the fit is less sure.
+    // The results reach the pull's ends.
     EXPECT_NEAR(r.resultRpm.back(), 6500, 250);
     EXPECT_TRUE(r.jumps.empty());
 }
@@ -75,9 +75,9 @@ TEST(PhysicalModel, AStretchLimitsThePull)
 TEST(PhysicalModel, AGearChangeEndsThePull)
 {
     // Second gear to the redline; during the 0.3 s of the change the engine
-    // falls to the third gear's speed; then third gear pulls from there. The
-    // third-gear pull lasts longer but gains less engine speed: the pull is
-    // the second-gear one.
+    // falls to the third gear's speed; then third gear pulls from there. Two
+    // pulls in different gears: none is taken unasked, the first is the
+    // second-gear one.
     Fixture second(sim::RunPlan{}, 2.05);
     sim::Vehicle third = second.car;
     third.gear = 1.35;
@@ -104,8 +104,13 @@ TEST(PhysicalModel, AGearChangeEndsThePull)
     const double shift = second.run.liftOffAt + change;
     for (double at : after.pulseTimes)
         pulses.time.push_back(at + shift);
-    const PhysicsResult r = CalculatePhysicalPower(pulses, second.vehicle, second.model, 0, 1e9);
+    EXPECT_EQ(CalculatePhysicalPower(pulses, second.vehicle, second.model, 0, 1e9).failure,
+              PhysicsFailure::PullsDisagree);
+    PhysicsInputs first = second.model;
+    first.pull = 1;
+    const PhysicsResult r = CalculatePhysicalPower(pulses, second.vehicle, first, 0, 1e9);
     ASSERT_TRUE(r.ok()) << PhysicsFailureSentence(r.failure);
+    ASSERT_EQ(r.pulls.size(), 2u);
     EXPECT_LT(r.pullStart, second.run.fullThrottleAt + 0.3);
     EXPECT_LE(r.pullEnd, second.run.liftOffAt + 0.01);
     EXPECT_GT(r.pullEnd, second.run.liftOffAt - 0.15);
@@ -176,7 +181,27 @@ const FailureCase kFailures[] = {
     {"NegativeDrag", [](Fixture& f) { f.vehicle.txttreni = "-0.3"; }, PhysicsFailure::DragCoefficient},
     {"AllLost", [](Fixture& f) { f.vehicle.txtztr = "100"; }, PhysicsFailure::Losses},
     {"RollingTooHigh", [](Fixture& f) { f.model.rollingResistanceText = "0.5"; }, PhysicsFailure::RollingResistance},
-    {"RollingNoNumber", [](Fixture& f) { f.model.rollingResistanceText = "x"; }, PhysicsFailure::None},
+    // The model's own boxes hold a plain number or nothing: none of these is 0.
+    {"RollingNoNumber", [](Fixture& f) { f.model.rollingResistanceText = "x"; }, PhysicsFailure::RollingResistance},
+    {"RollingComma", [](Fixture& f) { f.model.rollingResistanceText = "0,015"; }, PhysicsFailure::RollingResistance},
+    {"RollingNan", [](Fixture& f) { f.model.rollingResistanceText = "nan"; }, PhysicsFailure::RollingResistance},
+    {"RollingInf", [](Fixture& f) { f.model.rollingResistanceText = "inf"; }, PhysicsFailure::RollingResistance},
+    {"InertiaOverflow", [](Fixture& f) { f.model.inertiaFactorText = "1e999"; }, PhysicsFailure::InertiaFactor},
+    {"InertiaHalf", [](Fixture& f) { f.model.inertiaFactorText = "0.5"; }, PhysicsFailure::InertiaFactor},
+    {"HumidityComma", [](Fixture& f) { f.model.humidityText = "40,5"; }, PhysicsFailure::Humidity},
+    // Air no road has, and the box that was typed is the one named.
+    {"PressureWithComma", [](Fixture& f) { f.vehicle.txttlak = "1,013"; }, PhysicsFailure::Pressure},
+    {"PressureTooHigh", [](Fixture& f) { f.vehicle.txttlak = "5000"; }, PhysicsFailure::Pressure},
+    {"HotterThanAnyRoad", [](Fixture& f) { f.vehicle.txtteplota = "1e308"; }, PhysicsFailure::Temperature},
+    {"GearOfNoCar", [](Fixture& f) { f.vehicle.txtprev2 = "100"; f.model.inertiaFactorText = ""; }, PhysicsFailure::Gear},
+    {"CorrectionOutsideItsRange",
+     [](Fixture& f) {
+         f.vehicle.txttlak = "700";
+         f.model.correction = CorrectionStandard::Eec80_1269;
+     },
+     PhysicsFailure::CorrectionRange},
+    {"TooFewDirections", [](Fixture& f) { f.model.directionsText = "ab"; }, PhysicsFailure::Directions},
+    {"NoSuchPull", [](Fixture& f) { f.model.pull = 2; }, PhysicsFailure::NoSuchPull},
     {"InertiaBelowOne", [](Fixture& f) { f.model.inertiaFactorText = "0.9"; }, PhysicsFailure::InertiaFactor},
     {"InertiaNoNumber", [](Fixture& f) { f.model.inertiaFactorText = "abc"; }, PhysicsFailure::InertiaFactor},
     {"HumidityAbove100", [](Fixture& f) { f.model.humidityText = "150"; }, PhysicsFailure::Humidity},
@@ -200,8 +225,6 @@ TEST_P(Failures, NameTheirCauseAndLeaveNoResult)
     c.change(f);
     const PhysicsResult r = f.Calculate();
     EXPECT_EQ(r.failure, c.failure) << PhysicsFailureSentence(r.failure);
-    if (c.failure == PhysicsFailure::None)
-        return;  // "x" reads as 0, a usable rolling resistance
     EXPECT_TRUE(r.resultRpm.empty());
     EXPECT_TRUE(r.powerValues.empty());
     EXPECT_EQ(r.maxPower, 0.0);
@@ -269,8 +292,9 @@ TEST(PhysicalModel, ItsTextsAreTranslated)
 {
     std::set<std::string> texts = {std::string(kSpeedJumpWarning),
                                    std::string(CorrectionName(CorrectionStandard::None)),
-                                   std::string(CorrectionName(CorrectionStandard::Eec80_1269))};
-    for (int f = static_cast<int>(PhysicsFailure::FinalDrive); f <= static_cast<int>(PhysicsFailure::TooLarge);
+                                   std::string(CorrectionName(CorrectionStandard::Eec80_1269)),
+                                   std::string(kPullDisagreesNote), std::string(kPullNotChosenNote)};
+    for (int f = static_cast<int>(PhysicsFailure::FinalDrive); f <= static_cast<int>(PhysicsFailure::CorrectionRange);
          ++f) {
         texts.insert(std::string(PhysicsFailureReason(static_cast<PhysicsFailure>(f))));
         if (const auto box = PhysicsFailureBox(static_cast<PhysicsFailure>(f)); !box.empty())

@@ -286,6 +286,8 @@ std::string ResultsJson(const MeasurementState& s, int pointCount, const Physics
     json += ",\"torqueValues\":" + JsonArray(s.torqueValues, s.torqueValues.size());
     if (model)
         json += ModelJson(s, *model, classicFrom, classicTo);
+    if (physical)
+        json += PullsJson(*physical);
     return json + "}\n";
 }
 
@@ -431,6 +433,9 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
                                      model.to.value_or(classicTo));
         if (!physical->ok()) {
             err << PhysicsFailureSentence(physical->failure) << OptionOfPhysicsBox(physical->failure) << '\n';
+            if (!physical->pulls.empty())
+                err << "Nalezené tahy (čas v s, otáčky): " << PullListText(*physical) << '\n'
+                    << "Zvolte jeden tah volbou --pull N, nebo úsek volbami --from a --to.\n";
             return kExitRejected;
         }
     }
@@ -474,6 +479,8 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         out << "Pulses: " << state.pulseCount << "; max power: " << state.maxPower << ' ' << unit << " at "
             << state.maxPowerRpm << " rev/min; max torque: " << state.maxTorque << " Nm at " << state.maxTorqueRpm
             << " rev/min\n";
+        if (physical)
+            out << PullSummaryLines(*physical, unit);
     }
     return kExitOk;
 }

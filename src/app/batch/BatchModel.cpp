@@ -21,6 +21,15 @@ The calculation (after a successful analysis):
   --inertia-factor TEXT      "Součinitel rotačních hmot:" (default
                     1.04 + 0.0025 · (gear · final drive)²)
   --humidity TEXT   "Vlhkost vzduchu v %:" (default dry air)
+  --pull N|all      the pull the physical model measures: N (from 1, in time
+                    order) or all (the default): the average of the pulls
+                    that agree; pulls in another gear are left out, and when
+                    no majority agrees nothing is written (exit 2) and the
+                    pulls found are listed
+  --directions TEXT the direction of each pull on the road: alternate (1st,
+                    3rd, ... one way, 2nd, 4th, ... back) or a letter a or b
+                    per pull (e.g. abab); the average is then the mean of the
+                    two directions, which cancels a constant grade and wind
   --from SECONDS --to SECONDS
                     the stretch in seconds of recording time instead of the
                     markers, for both calculations; the classic one puts each
@@ -34,7 +43,14 @@ The calculation (after a successful analysis):
   powerHigh, torqueLow, torqueHigh (the classic calculation: no correction
   (null), the markers' stretch as the pull, the last five arrays empty), and
   with the physical model maxPower and maxTorque are the curves' maxima with
-  one decimal. A physical model that cannot finish exits with 2 and says why.
+  one decimal, and pulls (index, start, end, rpmStart, rpmEnd, direction,
+  used, maxPower, maxPowerRpm, maxTorque, maxTorqueRpm, note), repeatability
+  (pullsUsed, peakPowerSpread, peakTorqueSpread: the pulls' standard
+  deviation in % of their mean, null for one pull) and gradeEstimate (% of
+  the road's grade the two directions imply, null without them); the band is
+  then the 95 % interval of the mean. --summary adds a line per pull when
+  there are several. A physical model that cannot finish exits with 2 and
+  says why.
 )";
 
 namespace {
@@ -110,6 +126,23 @@ std::string TakeModelOptions(std::vector<std::string>& args, BatchModelOptions& 
             if (!problem.empty())
                 return problem;
             options.inputs.humidityText = value;
+        } else if (TakeOptionValue(args, i, "--pull", value, problem)) {
+            if (!problem.empty())
+                return problem;
+            int pull = 0;
+            const char* end = value.data() + value.size();
+            const auto [ptr, ec] = std::from_chars(value.data(), end, pull);
+            if (value == "all")
+                pull = 0;
+            else if (ec != std::errc() || ptr != end || pull < 1)
+                return "--pull needs a pull number from 1 or all, not " + value;
+            options.inputs.pull = pull;
+        } else if (TakeOptionValue(args, i, "--directions", value, problem)) {
+            if (!problem.empty())
+                return problem;
+            if (!DirectionsTextValid(value))
+                return "--directions needs alternate or a letter a or b per pull, not " + value;
+            options.inputs.directionsText = value;
         } else if (const char* name = args[i] == "--from" || args[i].rfind("--from=", 0) == 0 ? "--from"
                                       : args[i] == "--to" || args[i].rfind("--to=", 0) == 0   ? "--to"
                                                                                                : nullptr) {
@@ -152,6 +185,73 @@ std::string OneDecimalText(double value)
     return ec == std::errc() ? std::string(buffer, end) : std::string("null");
 }
 
+namespace {
+
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
+            out += buffer;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + '"';
+}
+
+std::string OneDecimalOrNull(double value) { return value < 0.0 ? "null" : OneDecimalText(value); }
+
+}  // namespace
+
+std::string PullsJson(const PhysicsResult& r)
+{
+    std::string json = ",\"pulls\":[";
+    for (const PullSummary& p : r.pulls) {
+        if (p.index > 1)
+            json += ',';
+        json += "{\"index\":" + std::to_string(p.index);
+        json += ",\"start\":" + Number(p.start) + ",\"end\":" + Number(p.end);
+        json += ",\"rpmStart\":" + OneDecimalText(p.rpmStart) + ",\"rpmEnd\":" + OneDecimalText(p.rpmEnd);
+        json += ",\"direction\":" + (p.direction ? "\"" + std::string(1, p.direction) + "\"" : std::string("null"));
+        json += ",\"used\":" + std::string(p.used ? "true" : "false");
+        json += ",\"maxPower\":" + OneDecimalText(p.maxPower) + ",\"maxPowerRpm\":" + OneDecimalText(p.maxPowerRpm);
+        json += ",\"maxTorque\":" + OneDecimalText(p.maxTorque) + ",\"maxTorqueRpm\":" + OneDecimalText(p.maxTorqueRpm);
+        json += ",\"note\":" + (p.note.empty() ? std::string("null") : Quoted(p.note)) + "}";
+    }
+    json += "]";
+    json += ",\"repeatability\":{\"pullsUsed\":" + std::to_string(r.pullsUsed);
+    json += ",\"peakPowerSpread\":" + OneDecimalOrNull(r.peakPowerSpread);
+    json += ",\"peakTorqueSpread\":" + OneDecimalOrNull(r.peakTorqueSpread) + "}";
+    json += ",\"gradeEstimate\":" + (r.hasGradeEstimate ? Number(std::round(r.gradeEstimate * 100.0) / 100.0)
+                                                         : std::string("null"));
+    return json;
+}
+
+std::string PullSummaryLines(const PhysicsResult& r, std::string_view unit)
+{
+    if (r.pulls.size() < 2)
+        return {};
+    std::string text;
+    for (const PullSummary& p : r.pulls) {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "Pull %d: %.2f-%.2f s, %.0f-%.0f rev/min, max power %.1f %.*s at %.0f rev/min, max torque %.1f "
+                      "Nm at %.0f rev/min%s%s",
+                      p.index, p.start, p.end, p.rpmStart, p.rpmEnd, p.maxPower, static_cast<int>(unit.size()),
+                      unit.data(), p.maxPowerRpm, p.maxTorque, p.maxTorqueRpm, p.direction ? ", direction " : "",
+                      p.direction ? std::string(1, p.direction).c_str() : "");
+        text += line;
+        text += p.used ? ", used\n" : ", not used\n";
+    }
+    return text;
+}
+
 std::string ModelJson(const MeasurementState& s, const BatchModelOptions& options, double classicFrom,
                       double classicTo)
 {
@@ -185,7 +285,7 @@ std::string OptionOfPhysicsBox(PhysicsFailure failure)
     case PhysicsFailure::WheelSize: return " (--rim, --tyre-width, --profile)";
     case PhysicsFailure::Mass: return " (--mass)";
     case PhysicsFailure::Temperature: return " (--temperature)";
-    case PhysicsFailure::Pressure: return " (--pressure, --humidity)";
+    case PhysicsFailure::Pressure: return " (--pressure)";
     case PhysicsFailure::FrontalArea: return " (--area)";
     case PhysicsFailure::DragCoefficient: return " (--drag)";
     case PhysicsFailure::Losses: return " (--losses)";
@@ -193,6 +293,10 @@ std::string OptionOfPhysicsBox(PhysicsFailure failure)
     case PhysicsFailure::InertiaFactor: return " (--inertia-factor)";
     case PhysicsFailure::Humidity: return " (--humidity)";
     case PhysicsFailure::PulsesPerRev: return " (--ppr)";
+    case PhysicsFailure::Directions: return " (--directions)";
+    case PhysicsFailure::NoSuchPull: return " (--pull)";
+    case PhysicsFailure::PullsDisagree: return " (--pull)";
+    case PhysicsFailure::CorrectionRange: return " (--temperature, --pressure, --correction)";
     default: return {};
     }
 }

@@ -22,7 +22,7 @@ struct BatchModelOptions {
 };
 
 // Takes --model, --correction, --rolling-resistance, --inertia-factor,
-// --humidity, --from and --to (each "--name VALUE" or "--name=VALUE") out of
+// --humidity, --pull, --directions, --from and --to (each "--name VALUE" or "--name=VALUE") out of
 // the arguments after "analyse". Returns a usage problem, or "" when fine.
 std::string TakeModelOptions(std::vector<std::string>& args, BatchModelOptions& options);
 
@@ -40,6 +40,13 @@ double MarkerLeftForTime(double seconds, double lastPulseTime, const SpeedChartG
 // own arrays are empty.
 std::string ModelJson(const MeasurementState& state, const BatchModelOptions& options, double classicFrom,
                       double classicTo);
+
+// What --json adds for the physical model after ModelJson's keys, each
+// preceded by a comma: pulls, repeatability, gradeEstimate.
+std::string PullsJson(const PhysicsResult& result);
+
+// --summary's line per pull, when there are several ("" for one).
+std::string PullSummaryLines(const PhysicsResult& result, std::string_view unit);
 
 // A number with one decimal in the C locale, e.g. "75.3".
 std::string OneDecimalText(double value);

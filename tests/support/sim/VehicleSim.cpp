@@ -77,18 +77,24 @@ Run Simulate(const Vehicle& car, const RunPlan& plan)
     const double inertialMass = car.InertiaFactor() * car.mass;
     const double rho = car.AirDensity();
     const auto rpmOf = [&](double v) { return v * i / (2 * kPi * r) * 60.0; };
+    const double gradeForce = car.mass * kG * std::sin(std::atan(car.gradePercent / 100.0));
     const auto resistance = [&](double v) {
-        return 0.5 * rho * car.dragCoefficient * car.frontalArea * v * v + car.rollingResistance * car.mass * kG;
+        const double air = v + car.windSpeed;
+        return 0.5 * rho * car.dragCoefficient * car.frontalArea * air * std::fabs(air) +
+               car.rollingResistance * car.mass * kG + gradeForce;
     };
     double v = plan.startRpm / 60.0 * 2 * kPi * r / i;
     const double cruiseTorque = resistance(v) * r / (i * eta);
     run.fullThrottleAt = plan.cruiseSeconds + plan.throttleSeconds;
     run.fullThrottleRpm = -1;
-    double liftOff = -1;
+    double liftOff = -1;    // the throttle closes
+    double redlineAt = -1;  // the redline is reached (the limiter's first cut)
     const auto torqueAt = [&](double t, double speed) {
         if (liftOff >= 0 && t >= liftOff)
             return plan.engineBrakingNm;
-        const double full = car.engine.Torque(rpmOf(speed));
+        if (redlineAt >= 0 && t >= redlineAt)
+            return resistance(speed) * r / (i * eta);  // on the limiter: the car holds its speed
+        const double full = car.torqueScale * car.engine.Torque(rpmOf(speed));
         if (t < plan.cruiseSeconds)
             return cruiseTorque;
         if (t < run.fullThrottleAt) {
@@ -109,6 +115,23 @@ Run Simulate(const Vehicle& car, const RunPlan& plan)
         // ∫ sin²(π s / d) ds = s/2 − d/(4π) sin(2π s / d)
         return plan.slipRpm / 60.0 * (u / 2 - d / (4 * kPi) * std::sin(2 * kPi * u / d));
     };
+    // The limiter's bounce, as engine revolutions below those of the road
+    // speed: the integral of the engine-speed offset since the first cut.
+    const auto bounceRevs = [&](double t) {
+        if (redlineAt < 0 || t <= redlineAt || plan.limiterSeconds <= 0)
+            return 0.0;
+        const double u = std::min(t - redlineAt, plan.limiterSeconds);
+        const double d = plan.limiterDepthRpm / 60.0, f = plan.limiterHz, period = 1.0 / f;
+        if (plan.limiterShape == RunPlan::Bounce::Sine)
+            return -d / 2 * (u - std::sin(2 * kPi * f * u) / (2 * kPi * f));
+        // Saw-tooth: the offset falls 0 → −d over the first 30 % of each period,
+        // then rises back to 0; one whole period holds −d/2 · period.
+        const double fall = 0.3 * period, rise = period - fall;
+        const double whole = std::floor(u / period), w = u - whole * period;
+        double part = w <= fall ? -d * w * w / (2 * fall)
+                                : -d * fall / 2 - d * (w - fall) + d * (w - fall) * (w - fall) / (2 * rise);
+        return whole * (-d / 2 * period) + part;
+    };
     // Revolutions of the engine: the road distance through the gearing, plus any slip.
     double t = 0, x = 0;
     const double revPerMetre = i / (2 * kPi * r);
@@ -128,7 +151,8 @@ Run Simulate(const Vehicle& car, const RunPlan& plan)
             const double u = s / h;
             const double h00 = 2 * u * u * u - 3 * u * u + 1, h10 = u * u * u - 2 * u * u + u;
             const double h01 = -2 * u * u * u + 3 * u * u, h11 = u * u * u - u * u;
-            return (h00 * x + h10 * h * v + h01 * x1 + h11 * h * v1) * revPerMetre + slipRevs(t + s);
+            return (h00 * x + h10 * h * v + h01 * x1 + h11 * h * v1) * revPerMetre + slipRevs(t + s) +
+                   bounceRevs(t + s);
         };
         while (revsAt(h) >= next * pulseRevs) {
             double lo = 0, hi = h;
@@ -144,10 +168,14 @@ Run Simulate(const Vehicle& car, const RunPlan& plan)
         v = v1;
         if (run.fullThrottleRpm < 0 && t >= run.fullThrottleAt)
             run.fullThrottleRpm = rpmOf(v);
-        if (liftOff < 0 && t > run.fullThrottleAt && rpmOf(v) >= plan.redlineRpm) {
-            liftOff = t;
+        if (redlineAt < 0 && t > run.fullThrottleAt && rpmOf(v) >= plan.redlineRpm) {
+            redlineAt = t;
             run.liftOffAt = t;
+            if (plan.limiterSeconds <= 0)
+                liftOff = t;
         }
+        if (liftOff < 0 && redlineAt >= 0 && t >= redlineAt + plan.limiterSeconds)
+            liftOff = t;
         if (liftOff >= 0 && t >= liftOff + plan.liftOffSeconds)
             break;
         if (t > 120)
@@ -155,6 +183,50 @@ Run Simulate(const Vehicle& car, const RunPlan& plan)
     }
     run.duration = t;
     return run;
+}
+
+Run SimulateDay(const std::vector<Leg>& day, std::vector<Run>* legs)
+{
+    Run out;
+    if (day.empty())
+        return out;
+    out.vehicle = day.front().vehicle;
+    double clock = 0.0;
+    for (size_t k = 0; k < day.size(); ++k) {
+        Run run = Simulate(day[k].vehicle, day[k].plan);
+        for (double t : run.pulseTimes)
+            out.pulseTimes.push_back(clock + t);
+        run.fullThrottleAt += clock;
+        run.liftOffAt += clock;
+        for (double& t : run.pulseTimes)
+            t += clock;
+        clock += run.duration;
+        if (k + 1 < day.size()) {
+            // Coasting: engine speed moves evenly from the run's last to the next start.
+            const Vehicle& car = day[k].vehicle;
+            const size_t n = run.pulseTimes.size();
+            const double endRpm =
+                n >= 2 ? 60.0 / (car.pulsesPerRev * (run.pulseTimes[n - 1] - run.pulseTimes[n - 2])) : 1000.0;
+            const double startRpm = day[k + 1].plan.startRpm, gap = day[k].gapSeconds;
+            const double pulseRevs = 1.0 / car.pulsesPerRev;
+            double revs = n >= 1 ? (clock - run.pulseTimes[n - 1]) * endRpm / 60.0 : 0.0;
+            const double step = 1e-5;
+            for (double s = 0; s < gap; s += step) {
+                revs += (endRpm + (startRpm - endRpm) * s / gap) / 60.0 * step;
+                if (revs >= pulseRevs) {
+                    revs -= pulseRevs;
+                    out.pulseTimes.push_back(clock + s);
+                }
+            }
+            clock += gap;
+        }
+        if (legs)
+            legs->push_back(std::move(run));
+    }
+    out.duration = clock;
+    out.fullThrottleAt = legs && !legs->empty() ? legs->front().fullThrottleAt : 0.0;
+    out.liftOffAt = legs && !legs->empty() ? legs->back().liftOffAt : 0.0;
+    return out;
 }
 
 std::vector<uint8_t> RenderWav(const Run& run, const Signal& sig)

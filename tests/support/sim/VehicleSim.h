@@ -1,13 +1,16 @@
 #pragma once
-// A car on a flat road doing one full-throttle run in one gear, for the tests
-// and the accuracy benchmark: it knows the engine's true torque curve, moves
-// the car by the engine's torque through the gearing, tyres, rotating
-// inertia, drag, rolling resistance and transmission losses (RK4), and turns
-// the engine's revolutions into the pulse signal of an ignition pickup (or a
-// TTL sensor) as a WAV file or as the sample store the loader makes of it.
+// A car on the road doing full-throttle runs, for the tests and the accuracy
+// benchmark: it knows the engine's true torque curve, moves the car by the
+// engine's torque through the gearing, tyres, rotating inertia, drag (with
+// wind), rolling resistance, road grade and transmission losses (RK4), and
+// turns the engine's revolutions into the pulse signal of an ignition pickup
+// (or a TTL sensor) as a WAV file or as the sample store the loader makes of it.
 //
-// The run: a short cruise at constant engine speed, the throttle opened over
-// a tenth of a second, the pull up to the redline, then the throttle closed.
+// One run: a short cruise at constant engine speed, the throttle opened over
+// a tenth of a second, the pull up to the redline, optionally a stretch on the
+// rev limiter, then the throttle closed. A day (SimulateDay) strings several
+// runs together with coasting and gear changes in between, as a driver
+// records them.
 
 #include <cstdint>
 #include <utility>
@@ -38,6 +41,9 @@ struct Vehicle {
     double lossesPercent = 15;
     double temperatureC = 25, pressureHpa = 1018, humidityPercent = 0;
     double pulsesPerRev = 2;
+    double gradePercent = 0;      // road grade, uphill positive
+    double windSpeed = 0;         // m/s against the car (head wind positive)
+    double torqueScale = 1;       // this run's engine torque against the curve (pull-to-pull variation)
 
     double Radius() const;         // m, from rim and tyre
     double Ratio() const { return gear * finalDrive; }
@@ -58,6 +64,13 @@ struct RunPlan {
     // An engine-speed bump (wheelspin, a slipping clutch) laid over the run:
     // +slipRpm · sin²(π (t − slipAt) / slipSeconds) for slipAt <= t <= slipAt + slipSeconds.
     double slipAt = -1, slipSeconds = 0.3, slipRpm = 0;
+    // At the redline the rev limiter instead of lifting off: for limiterSeconds
+    // the car holds its speed while the engine speed bounces below the redline,
+    // limiterDepthRpm deep, limiterHz times a second: a saw-tooth (cut: a quick
+    // fall over 30 % of the period, then the rise) or a sine-like bounce.
+    enum class Bounce { Sawtooth, Sine };
+    double limiterSeconds = 0, limiterDepthRpm = 250, limiterHz = 4;
+    Bounce limiterShape = Bounce::Sawtooth;
 };
 
 struct Run {
@@ -70,6 +83,20 @@ struct Run {
 };
 
 Run Simulate(const Vehicle& vehicle, const RunPlan& plan = {});
+
+// One pull of a day, and the coasting (and gear change) after it: engine speed
+// moves evenly from where the run ended to the next run's start over
+// gapSeconds.
+struct Leg {
+    Vehicle vehicle;
+    RunPlan plan;
+    double gapSeconds = 3.0;
+};
+
+// Several runs strung together, one Run holding all their pulses; `legs`
+// receives each run with its times (fullThrottleAt, liftOffAt) moved to the
+// day's clock.
+Run SimulateDay(const std::vector<Leg>& day, std::vector<Run>* legs = nullptr);
 
 // True engine power in kW at an engine speed.
 double TruePowerKw(const Vehicle& vehicle, double rpm);

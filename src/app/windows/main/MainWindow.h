@@ -15,6 +15,7 @@
 #include "measurement/DigitalSampleWriter.h"
 #include "measurement/MeasurementState.h"
 #include "physics/PhysicalModel.h"
+#include "physics/PhysicsRecord.h"
 #include "power/PowerCalculation.h"
 #include "power/VehicleInputs.h"
 #include "runs/KeptRun.h"
@@ -166,6 +167,7 @@ private:
     void BuildModelMenu();
     void OnModelChanged();
     void ApplyCalculationModel(bool results = true);
+    bool PhysicalModelChosen() const;
     void DrawModelResults(Picture& target);
     // Takes a recording loaded from `path` as the open command does.
     void CommitRecording(const std::string& path, LoadedRecording& loaded);
@@ -191,6 +193,8 @@ private:
     int fitProgressDelayMs_ = 250;
     ModelMenu* modelMenu_ = nullptr;
     PhysicsFailure physicsFailure_ = PhysicsFailure::None;  // why the physical model stopped
+    PhysicsResult physics_;     // the physical model's last result (its pulls for the speed chart)
+    PhysicsFitCache fitCache_;  // its fit, kept while only the vehicle boxes change
 
     // Controls (names as the program knows them).
     QAction *mnuopen_ = nullptr, *mnuanalyze_ = nullptr, *mnukonec_ = nullptr;

@@ -234,7 +234,12 @@ void MainWindow::Recompute()
     // Only the results of the last successful analysis are ever computed.
     if (phase_ != Phase::Analysed)
         return;
-    CalculatePower(state_, CurrentVehicleInputs(), &powerFailure_);
+    // The physical model writes the result lists itself, from its kept fit;
+    // the classic calculation runs only when it is the one chosen.
+    if (PhysicalModelChosen())
+        powerFailure_ = PowerFailure::None;
+    else
+        CalculatePower(state_, CurrentVehicleInputs(), &powerFailure_);
     ApplyCalculationModel();
     Picture& target = frame6_->isVisible() ? pct22_ : pct2_;
     DrawPowerCurves(target, state_);

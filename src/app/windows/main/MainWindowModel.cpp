@@ -33,10 +33,16 @@ void MainWindow::OnModelChanged()
         Recompute();
 }
 
+bool MainWindow::PhysicalModelChosen() const
+{
+    return modelMenu_ != nullptr && modelMenu_->Physical();
+}
+
 void MainWindow::ApplyCalculationModel(bool results)
 {
     physicsFailure_ = PhysicsFailure::None;
-    if (!results || modelMenu_ == nullptr || !modelMenu_->Physical()) {
+    physics_ = PhysicsResult{};
+    if (!results || !PhysicalModelChosen()) {
         ClearPhysicalResults(state_);
         return;
     }
@@ -48,9 +54,9 @@ void MainWindow::ApplyCalculationModel(bool results)
     const MarkerGeometry markers = CurrentMarkers();
     const double from = MarkerTime(markers.startMarkerLeft, last, curve_.chart);
     const double to = MarkerTime(markers.endMarkerLeft, last, curve_.chart);
-    const PhysicsResult result = RecomputePhysical(state_, CurrentSignalSettings(), txpomer_->text().toStdString(),
-                                                   CurrentVehicleInputs(), modelMenu_->Choice().inputs, from, to);
-    physicsFailure_ = result.failure;
+    physics_ = RecomputePhysical(state_, CurrentSignalSettings(), txpomer_->text().toStdString(),
+                                 CurrentVehicleInputs(), modelMenu_->Choice().inputs, from, to, &fitCache_);
+    physicsFailure_ = physics_.failure;
 }
 
 void MainWindow::DrawModelResults(Picture& target)

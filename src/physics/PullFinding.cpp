@@ -92,6 +92,7 @@ LocalScan ScanRun(const std::vector<double>& theta, const std::vector<double>& t
     const double typical = (time.back() - time.front()) / static_cast<double>(n - 1);
     const size_t half = std::max<size_t>(8, static_cast<size_t>(0.1 / std::max(typical, 1e-6)));
     const size_t step = std::max<size_t>(1, half / 4);
+    scan.halfWindow = static_cast<double>(half) * typical;
     for (size_t c = 0; c < n; c += step) {
         const size_t a = c >= half ? c - half : 0, b = std::min(n - 1, c + half);
         if (b - a < 6)
@@ -144,7 +145,11 @@ std::vector<FoundPull> FindPulls(const LocalScan& scan)
         if (!Sustained(scan, m))
             continue;
         const Span t = TrimTransients(m, scan);
-        pulls.push_back({scan.time[t.first], scan.time[t.last], scan.time[m.first], scan.time[m.last]});
+        const double back = kWindowShare * scan.halfWindow;
+        const double start = t.first > m.first ? std::max(scan.time[m.first], scan.time[t.first] - back)
+                                               : scan.time[t.first];
+        const double end = t.last < m.last ? std::min(scan.time[m.last], scan.time[t.last] + back) : scan.time[t.last];
+        pulls.push_back({start, end, scan.time[m.first], scan.time[m.last]});
     }
     return pulls;
 }

@@ -30,7 +30,10 @@
 //           opening and closing of the throttle are trimmed off: while the
 //           rise itself changes faster than kTransientRate (2) times the
 //           pull's median rise per second, the end moves inwards, by at most
-//           kMaximumTrim (0.3 s). Where the user's stretch begins or ends
+//           kMaximumTrim (0.3 s). The scan's window sees the change coming
+//           half a window early, so a trimmed end then moves back out by
+//           kWindowShare (0.8) of the half-window, towards the moment the
+//           throttle reached (or left) its stop. Where the user's stretch begins or ends
 //           inside the rise, the stretch's end is taken as it is: the user
 //           has said where full throttle is.
 //
@@ -49,9 +52,11 @@ inline constexpr double kMinimumGain = 300.0;         // rev/min
 inline constexpr int kMinimumPullPulses = 30;
 inline constexpr double kTransientRate = 2.0;         // per second, times the median rise
 inline constexpr double kMaximumTrim = 0.3;           // s at each end
+inline constexpr double kWindowShare = 0.8;
 
 struct LocalScan {
     std::vector<double> theta, time, rpm, rise;
+    double halfWindow = 0.0;  // s, the half-width of each point's window
 };
 
 // The scan of one counted run: θ in revolutions, times in seconds.

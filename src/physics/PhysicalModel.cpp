@@ -420,7 +420,7 @@ PhysicsResult EvaluatePhysics(const PhysicsFit& fit, const VehicleInputs& vehicl
 
     // --- The result on its engine-speed grid. ---
     bool anyPositive = false;
-    double bestPower = -1e300, bestTorque = -1e300, peakAt = 0.0, torqueAt = 0.0;
+    double bestPower = -1e300, bestTorque = -1e300, peakAt = 0.0, torqueAt = 0.0, peakLow = 0.0, peakHigh = 0.0;
     for (size_t k = 0; k < mean.rpm.size(); ++k) {
         const double rpm = mean.rpm[k];
         const double p = mean.power[k] * scale, t = mean.torque[k] * factor;
@@ -442,6 +442,8 @@ PhysicsResult EvaluatePhysics(const PhysicsFit& fit, const VehicleInputs& vehicl
         if (p > bestPower) {
             bestPower = p;
             peakAt = rpm;
+            peakLow = p - pb;
+            peakHigh = p + pb;
         }
         if (t > bestTorque) {
             bestTorque = t;
@@ -455,6 +457,8 @@ PhysicsResult EvaluatePhysics(const PhysicsFit& fit, const VehicleInputs& vehicl
     r.maxPowerRpm = OneDecimal(peakAt);
     r.maxTorque = OneDecimal(bestTorque);
     r.maxTorqueRpm = OneDecimal(torqueAt);
+    r.maxPowerLow = peakLow;
+    r.maxPowerHigh = peakHigh;
     return r;
 }
 

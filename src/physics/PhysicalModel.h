@@ -140,6 +140,8 @@ struct PhysicsResult {
     // Maxima of the curves with one decimal, and the engine speed where they occur.
     double maxPower = 0.0, maxPowerRpm = 0.0;
     double maxTorque = 0.0, maxTorqueRpm = 0.0;
+    // The band at the power peak: its 95 % interval (chosen unit, corrected).
+    double maxPowerLow = 0.0, maxPowerHigh = 0.0;
 
     CorrectionStandard correction = kDefaultCorrection;
     double correctionFactor = 1.0;

@@ -86,16 +86,16 @@ std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vect
     const auto fit = SmoothingSpline::Fit(th, ti, 80, kTimingResolution, roughness);
     if (!fit)
         return std::nullopt;
-    // The curve's ends: θ at the pull's first and last moments. At an end
-    // the pull found itself (not one the user's stretch set), the spline's
-    // outermost segment rests on data from one side only and follows the
-    // last pulses' scatter: the curve ends one segment (1–2 % of the pull)
-    // inside. An end the user set is reached exactly; the band says how sure
-    // it is there.
+    // The curve's ends: θ at the pull's first and last moments. Where the
+    // data end there (no pulses of the pull beyond), the spline's outermost
+    // segment rests on one side only and follows the last pulses' scatter by
+    // several per cent: the curve ends one segment (1–2 % of the pull)
+    // inside. Where the pull goes on past the stretch, the margin carries the
+    // spline and the curve reaches the stretch's end exactly.
     double lo = std::clamp(ThetaAtTime(ti, th, start), fit->xMin(), fit->xMax());
     double hi = std::clamp(ThetaAtTime(ti, th, end), fit->xMin(), fit->xMax());
-    const bool openStart = !startGiven && lo < fit->xMin() + fit->segmentWidth();
-    const bool openEnd = !endGiven && hi > fit->xMax() - fit->segmentWidth();
+    const bool openStart = lo < fit->xMin() + fit->segmentWidth();
+    const bool openEnd = hi > fit->xMax() - fit->segmentWidth();
     if (openStart)
         lo = fit->xMin() + fit->segmentWidth();
     if (openEnd)
@@ -105,10 +105,11 @@ std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vect
     double rpmLo = Rpm(*fit, lo), rpmHi = Rpm(*fit, hi);
     if (!(rpmHi > rpmLo) || !std::isfinite(rpmLo) || !std::isfinite(rpmHi))
         return std::nullopt;
-    // At such an end, a stretch whose rise is more than kEndBandFactor times
-    // as uncertain as the pull's median is left out too, but never more than
-    // kEndRangeShare of the pull's engine speeds, and the segment and this
-    // together never more than kMaximumEndTrim of time.
+    // At such an end that the pull finding set (not the user's stretch), a
+    // stretch whose rise is more than kEndBandFactor times as uncertain as
+    // the pull's median is left out too, but never more than kEndRangeShare
+    // of the pull's engine speeds, and the segment and this together never
+    // more than kMaximumEndTrim of time.
     {
         constexpr int kPoints = 200;
         std::vector<double> width(kPoints), at(kPoints);
@@ -127,9 +128,9 @@ std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vect
         const double limit = kEndBandFactor * Median(width);
         const int most = static_cast<int>(kEndRangeShare * (kPoints - 1));
         int first = 0, last = kPoints - 1;
-        while (openStart && first < most && width[first] > limit)
+        while (openStart && !startGiven && first < most && width[first] > limit)
             ++first;
-        while (openEnd && last > kPoints - 1 - most && width[last] > limit)
+        while (openEnd && !endGiven && last > kPoints - 1 - most && width[last] > limit)
             --last;
         lo = at[first];
         hi = at[last];

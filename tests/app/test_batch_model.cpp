@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -243,6 +244,16 @@ TEST(BatchModel, WrongOptionsAndAFailedModelSayWhy)
          "Výkon nelze spočítat. Nepoužitelné číslo v poli \"Součinitel rotačních hmot:\" (--inertia-factor)"},
         {{"--model=physical", "--from", "0.01", "--to", "0.02"}, 2,
          "Výkon nelze spočítat. Ve zvoleném úseku je málo použitelných impulzů."},
+        {{"--pull", "0"}, 64, "--pull needs a pull number from 1 or all"},
+        {{"--pull", "x"}, 64, "--pull needs a pull number from 1 or all"},
+        {{"--directions", "abc"}, 64, "--directions needs alternate"},
+        // The box the user typed is the one named.
+        {{"--model", "physical", "--gear", "100"}, 2, "\"Převod stupně:\" (--gear)"},
+        {{"--model", "physical", "--temperature", "1e308"}, 2, "\"Teplota vzduchu:\" (--temperature)"},
+        {{"--model", "physical", "--pressure", "1,013"}, 2, "(--pressure)"},
+        {{"--model", "physical", "--rolling-resistance", "0,015"}, 2, "(--rolling-resistance)"},
+        {{"--model", "physical", "--humidity", "nan"}, 2, "(--humidity)"},
+        {{"--model", "physical", "--pull", "2"}, 2, "Zvolený tah v úseku není. (--pull)"},
     };
     for (const auto& c : cases) {
         const Outcome o = RunProgram(dir, Join({"analyse", sim.wav}, c.options));
@@ -251,8 +262,53 @@ TEST(BatchModel, WrongOptionsAndAFailedModelSayWhy)
     }
     const Outcome help = RunProgram(dir, {"--help"});
     for (const char* option : {"--model", "--correction", "--rolling-resistance", "--inertia-factor", "--humidity",
-                               "--from SECONDS --to SECONDS"})
+                               "--pull N|all", "--directions", "--from SECONDS --to SECONDS"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+TEST(BatchModel, TwoPullsInDifferentGearsAreListedAndOneIsChosen)
+{
+    // Second gear, coasting, then third gear, recorded as one WAV; the boxes
+    // say third gear.
+    test::TempDir dir;
+    sim::Leg second, third;
+    second.vehicle.gear = 2.05;
+    third.vehicle.gear = 1.35;
+    std::vector<sim::Run> legs;
+    const sim::Run day = sim::SimulateDay({second, third}, &legs);
+    const std::string wav = dir.File("day.wav");
+    test::WriteBytes(wav, sim::RenderWav(day, sim::Signal{}));
+    const VehicleInputs v = sim::TrueVehicleInputs(third.vehicle);
+    const std::vector<std::string> boxes = {
+        "--final-drive", v.txtprev1, "--gear", v.txtprev2, "--mass", v.tvaha, "--model", "physical", "--correction",
+        "none", "--inertia-factor", Text(third.vehicle.InertiaFactor())};
+
+    // Unasked, neither pull is taken: the message names both and how to choose.
+    const Outcome all = RunProgram(dir, Join({"analyse", wav, "--json", "--export", "dat"}, boxes));
+    EXPECT_EQ(all.status, 2) << all.err;
+    EXPECT_NE(all.err.find("Tahy se neshodují"), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("1: "), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("2: "), std::string::npos) << all.err;
+    EXPECT_NE(all.err.find("--pull N"), std::string::npos) << all.err;
+    EXPECT_TRUE(all.out.empty());
+    EXPECT_FALSE(std::ifstream(wav + ".dat").good());
+
+    // --pull 2 measures the third-gear pull; JSON lists both.
+    const Outcome chosen = RunProgram(dir, Join({"analyse", wav, "--json", "--summary", "--pull", "2"}, boxes));
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    double truth = 0;
+    for (int k = 0; k <= 2000; ++k)
+        truth = std::max(truth, sim::TruePowerKw(third.vehicle, 2000 + 4500 * k / 2000.0));
+    EXPECT_NEAR(JsonNumberOf(chosen.out, "maxPower") / truth, 1.0, 0.015);
+    EXPECT_NE(chosen.out.find("\"pulls\":[{\"index\":1,"), std::string::npos) << chosen.out.substr(0, 200);
+    EXPECT_NE(chosen.out.find("\"index\":2,"), std::string::npos);
+    EXPECT_NE(chosen.out.find("\"used\":false"), std::string::npos);
+    EXPECT_NE(chosen.out.find("\"note\":\"Tah nebyl zvolen.\""), std::string::npos);
+    EXPECT_NE(chosen.out.find("\"repeatability\":{\"pullsUsed\":1,\"peakPowerSpread\":null"), std::string::npos);
+    EXPECT_NE(chosen.out.find("\"gradeEstimate\":null"), std::string::npos);
+    EXPECT_NE(chosen.out.find("Pull 1: "), std::string::npos);
+    EXPECT_NE(chosen.out.find("Pull 2: "), std::string::npos);
+    EXPECT_NEAR(JsonNumberOf(chosen.out, "pullStart"), legs[1].fullThrottleAt + 0.05, 0.4);
 }
 
 }  // namespace

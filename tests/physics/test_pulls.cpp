@@ -1,6 +1,7 @@
 // Several pulls in one recording: finding them, their ends, choosing and
 // averaging them, and the interval of the average.
 #include "physics/PhysicalModel.h"
+#include "physics/PeakDifference.h"
 #include "physics/PullAverage.h"
 #include "support/sim/Accuracy.h"
 #include "support/sim/VehicleSim.h"
@@ -9,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 
 namespace ventrolla {
@@ -168,8 +170,12 @@ TEST(Pulls, TheCurveReachesTheEndsOfTheStretch)
     const double from = d.legs[0].fullThrottleAt, to = d.legs[0].liftOffAt;
     const PhysicsResult r = d.Calculate(from, to);
     ASSERT_TRUE(r.ok()) << PhysicsFailureSentence(r.failure);
-    EXPECT_DOUBLE_EQ(r.pullStart, from);
-    EXPECT_DOUBLE_EQ(r.pullEnd, to);
+    // The data end with the stretch: the curve stops one spline segment
+    // inside, a sliver of the pull's engine speeds (checked below).
+    EXPECT_GE(r.pullStart, from);
+    EXPECT_LT(r.pullStart, from + 0.2);
+    EXPECT_LE(r.pullEnd, to);
+    EXPECT_GT(r.pullEnd, to - 0.2);
     // The curve covers the stretch's engine speeds, not a trimmed part of them.
     const double n0 = d.legs[0].fullThrottleRpm, n1 = leg.plan.redlineRpm;
     EXPECT_LE(r.resultRpm.front(), n0 + 0.025 * (n1 - n0));
@@ -251,6 +257,55 @@ TEST(Pulls, RepeatsAreAveragedWithTheirSpread)
     const size_t mid = r.powerHigh.size() / 2;
     EXPECT_GT(r.powerHigh[mid] - r.powerLow[mid], single.powerHigh[mid] - single.powerLow[mid]);
     EXPECT_LT(r.powerLow[mid], r.powerValues[mid]);
+}
+
+// Four pulls with the engine's torque varying by `scales`, their pulse times
+// jittered by 5 µs (seed), measured with the true boxes.
+PhysicsResult FourPulls(const std::vector<double>& scales, unsigned seed)
+{
+    std::vector<sim::Leg> day;
+    for (double s : scales) {
+        sim::Leg leg = Pull(1.35, 2000);
+        leg.vehicle.torqueScale = s;
+        day.push_back(leg);
+    }
+    Day d(day, Pull(1.35).vehicle);
+    std::mt19937 rng(seed);
+    std::normal_distribution<double> jitter(0.0, 5e-6);
+    for (double& t : d.pulses.time)
+        t += jitter(rng);
+    return d.Calculate();
+}
+
+TEST(Pulls, ATuneIsToldFromRepetition)
+{
+    const std::vector<double> before = {1.0, 1.008, 0.993, 1.004}, again = {0.996, 1.003, 1.009, 0.995};
+    std::vector<double> tuned;
+    for (double s : again)
+        tuned.push_back(1.03 * s);
+    const PhysicsResult a = FourPulls(before, 1), b = FourPulls(tuned, 2), c = FourPulls(again, 3);
+    for (const PhysicsResult* r : {&a, &b, &c})
+        ASSERT_TRUE(r->ok()) << PhysicsFailureSentence(r->failure);
+    const sim::Vehicle car = Pull(1.35).vehicle;
+    const auto meanPeak = [&](const std::vector<double>& scales) {
+        double sum = 0;
+        for (double s : scales)
+            sum += s * TruePeakKw(car, 2000, 6500) / scales.size();
+        return sum;
+    };
+    const auto tune = DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, b.maxPower, b.maxPowerLow,
+                                        b.maxPowerHigh);
+    ASSERT_TRUE(tune.has_value());
+    EXPECT_TRUE(tune->significant) << tune->low << ".." << tune->high;
+    const double truth = meanPeak(tuned) - meanPeak(before);
+    EXPECT_LE(tune->low, truth);
+    EXPECT_GE(tune->high, truth);
+    const auto same = DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, c.maxPower, c.maxPowerLow,
+                                        c.maxPowerHigh);
+    ASSERT_TRUE(same.has_value());
+    EXPECT_FALSE(same->significant) << same->low << ".." << same->high;
+    // A run without a band gives no interval.
+    EXPECT_FALSE(DifferenceOfPeaks(100, 100, 100, 103, 103, 103).has_value());
 }
 
 }  // namespace

@@ -95,9 +95,10 @@ TEST(PowerChartModel, TheCaptionsStandClearOfTheCurvesAndBothBandsAreDrawn)
     MeasurementState s = Results();
     s.physicalModel = true;
     for (size_t k = 0; k < s.resultRpm.size(); ++k) {
-        s.torqueValues[k] = 128.0f;  // about 36 pixels under the top of the enlarged chart
-        s.torqueLow.push_back(124.0f);
-        s.torqueHigh.push_back(132.0f);
+        // About 40 pixels under the top of the enlarged chart: through the usual rows of the captions.
+        s.torqueValues[k] = 139.0f;
+        s.torqueLow.push_back(135.0f);
+        s.torqueHigh.push_back(143.0f);
     }
     for (Picture chart : {MakeLargePowerChart(), MakePowerChart()}) {
         Picture curves = chart;

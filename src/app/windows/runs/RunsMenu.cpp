@@ -6,6 +6,7 @@
 #include "app/windows/runs/ComparisonWindow.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "i18n/Trans.h"
 #include "runs/RecordingHash.h"
 #include "runs/RunMessages.h"
 
@@ -33,8 +34,11 @@ bool HoldsProfile(const VehicleProfile& profile, const VehicleProfile& boxes)
     return true;
 }
 
+// A name in the quotation marks of the language shown.
 QString Quoted(const std::string& name)
 {
+    if (Translator().Language() == "EN")
+        return '"' + QString::fromStdString(name) + '"';
     return QString::fromUtf8("„") + QString::fromStdString(name) + QString::fromUtf8("“");
 }
 

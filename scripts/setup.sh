@@ -13,6 +13,7 @@ packages=(
   libsndfile1-dev libsoxr-dev
   qt6-multimedia-dev
   qt6-svg-dev
+  qt6-translations-l10n
   pulseaudio pulseaudio-utils
 )
 

@@ -1,5 +1,6 @@
 #include "draw/PowerChart.h"
 
+#include "draw/FreePlace.h"
 #include "draw/NumberText.h"
 #include "measurement/Numeric.h"
 #include "physics/PhysicalModel.h"
@@ -35,6 +36,29 @@ std::string LabelText(const LocalizeFn& localize, const std::string& caption, in
 {
     const std::string text = localize ? localize(caption) : caption;
     return text + std::to_string(value) + "@" + std::to_string(rpm);
+}
+
+// The colours a caption of the physical model's chart may cover: the
+// background and the grid lines (their numbers, the curves, the bands and
+// other captions it may not).
+FreePlaces ChartPlaces(const Picture& target)
+{
+    return FreePlaces(target, {Rgb(255, 255, 255), kRpmGridColor, kTorqueGridColor, kPowerGridColor});
+}
+
+// The size a text takes in the picture's font (bold is spread a pixel a character).
+QSize TextSize(const Picture& target, const std::string& text)
+{
+    const QFontMetrics metrics(target.Font());
+    const QString shown = QString::fromStdString(text);
+    const int spread = target.Font().bold() ? static_cast<int>(shown.size()) : 0;
+    return QSize(metrics.horizontalAdvance(shown) + spread + 1, metrics.height());
+}
+
+// The lowest row a caption may start on: above the credit line at the bottom.
+int LowestCaptionRow(const Picture& target, int height)
+{
+    return target.PixelHeight() - 22 - height;
 }
 
 // One curve in twips: the first point (and any after a point at (0, 0)) is a
@@ -167,6 +191,35 @@ void DrawMaximumLabels(Picture& target, const MeasurementState& state, std::stri
                        const LocalizeFn& localize)
 {
     const double w = target.PixelWidth();
+    if (state.physicalModel) {
+        // The physical model's chart: each label where no curve or band runs,
+        // as near its usual corner as there is room (there when there is none).
+        target.SetScale(ScaleMode::Pixels);
+        target.SetFontBold(true);
+        FreePlaces places = ChartPlaces(target);
+        const struct {
+            std::string text;
+            QRgb colour;
+            bool right;
+        } labels[] = {
+            {LabelText(localize, "Max " + std::string(unitText) + ":", state.maxPower, state.maxPowerRpm),
+             kMaxPowerColor, true},
+            {LabelText(localize, "Max Nm:", state.maxTorque, state.maxTorqueRpm), kMaxTorqueColor, false},
+        };
+        for (const auto& label : labels) {
+            const QSize size = TextSize(target, label.text);
+            const int usual = label.right ? static_cast<int>(w) - 130 : 30;
+            const int pushed = label.right ? static_cast<int>(w) - 30 - size.width() : 30;
+            const int middle = (static_cast<int>(w) - size.width()) / 2;
+            const QPoint at = places.Find(size, 20, LowestCaptionRow(target, size.height()),
+                                          {std::min(usual, pushed), middle, label.right ? 30 : pushed})
+                                  .value_or(QPoint(usual, 20));
+            target.SetForeColor(label.colour);
+            target.TextOut(at.x(), at.y(), label.text);
+            places.Take(QRect(at, size));
+        }
+        return;
+    }
     target.SetForeColor(kMaxPowerColor);
     target.SetFontBold(true);
     target.TextOut(w - 130.0, 20.0,
@@ -216,28 +269,45 @@ void DrawPowerChart(Picture& target, const MeasurementState& state, std::string_
     DrawModelNotes(target, state, localize);
 }
 
-void DrawPowerBand(Picture& target, const MeasurementState& state)
+namespace {
+
+// One band (low and high edges over the result's engine speeds) as a vertical
+// line per pixel column, the edges interpolated between samples.
+void DrawBand(Picture& target, const std::vector<float>& rpm, const std::vector<float>& low,
+              const std::vector<float>& high, double rpmTop, double valueTop, QRgb colour)
 {
-    const size_t count = std::min({state.resultRpm.size(), state.powerLow.size(), state.powerHigh.size()});
-    const std::optional<double> xScale = CheckedDivide(target.PixelWidth(), double(state.powerChartRpmMax));
-    const std::optional<double> yScale = CheckedDivide(target.PixelHeight(), state.powerAxisMax);
-    if (!state.physicalModel || count < 2 || !xScale || !yScale)
+    const size_t count = std::min({rpm.size(), low.size(), high.size()});
+    const std::optional<double> xScale = CheckedDivide(target.PixelWidth(), rpmTop);
+    const std::optional<double> yScale = CheckedDivide(target.PixelHeight(), valueTop);
+    if (count < 2 || !xScale || !yScale)
         return;
-    target.SetScale(ScaleMode::Pixels);
     const double h = target.PixelHeight();
     const auto clampY = [h](double y) { return std::clamp(y, -1.0, h + 1.0); };
-    // One vertical line per pixel column, the band's edges interpolated between samples.
     for (size_t k = 0; k + 1 < count; ++k) {
-        const double x0 = state.resultRpm[k] * *xScale, x1 = state.resultRpm[k + 1] * *xScale;
+        const double x0 = rpm[k] * *xScale, x1 = rpm[k + 1] * *xScale;
         if (!(x1 > x0))
             continue;
         for (double x = std::ceil(x0); x <= x1 && x < x0 + 4096.0; x += 1.0) {
             const double u = (x - x0) / (x1 - x0);
-            const double low = state.powerLow[k] + u * (state.powerLow[k + 1] - state.powerLow[k]);
-            const double high = state.powerHigh[k] + u * (state.powerHigh[k + 1] - state.powerHigh[k]);
-            target.Line(x, clampY(h - high * *yScale), x, clampY(h - low * *yScale), kPowerBandColor);
+            const double lo = low[k] + u * (low[k + 1] - low[k]);
+            const double hi = high[k] + u * (high[k + 1] - high[k]);
+            target.Line(x, clampY(h - hi * *yScale), x, clampY(h - lo * *yScale), colour);
         }
     }
+}
+
+}  // namespace
+
+void DrawPowerBand(Picture& target, const MeasurementState& state)
+{
+    if (!state.physicalModel)
+        return;
+    target.SetScale(ScaleMode::Pixels);
+    // The torque band first: where the two meet, the power band lies over it.
+    DrawBand(target, state.resultRpm, state.torqueLow, state.torqueHigh, double(state.powerChartRpmMax),
+             state.torqueAxisMax, kTorqueBandColor);
+    DrawBand(target, state.resultRpm, state.powerLow, state.powerHigh, double(state.powerChartRpmMax),
+             state.powerAxisMax, kPowerBandColor);
 }
 
 void DrawModelNotes(Picture& target, const MeasurementState& state, const LocalizeFn& localize)
@@ -252,22 +322,13 @@ void DrawModelNotes(Picture& target, const MeasurementState& state, const Locali
     target.SetScale(ScaleMode::Pixels);
     const QFontMetrics metrics(font);
     const double width = target.PixelWidth();
-    const auto centred = [&](const std::string& text, double y) {
-        const double textWidth = metrics.horizontalAdvance(QString::fromStdString(text));
-        target.TextOut(std::max(2.0, std::floor((width - textWidth) / 2.0)), y, text);
-    };
-    char factor[32];
-    std::snprintf(factor, sizeof factor, "%.3f", state.correctionFactor);
-    double y = 20.0 + metrics.height() + 2.0;
-    target.SetForeColor(kModelNoteColor);
-    centred(tr("Korekce:") + " " + tr(state.correctionName) + " \u00d7 " + factor, y);
-    if (!state.speedJumpTime.empty()) {
-        y += metrics.height() + 2.0;
-        target.SetForeColor(kFailureReasonColor);
+    const int lineHeight = metrics.height() + 2;
+
+    // Lines broken between words where wider than the chart.
+    const auto broken = [&](const std::string& text) {
         std::vector<std::string> lines;
-        // The warning, broken between words where wider than the chart.
         QString row;
-        for (const QString& word : QString::fromStdString(tr(std::string(kSpeedJumpWarning))).split(' ', Qt::SkipEmptyParts)) {
+        for (const QString& word : QString::fromStdString(text).split(' ', Qt::SkipEmptyParts)) {
             const QString longer = row.isEmpty() ? word : row + ' ' + word;
             if (!row.isEmpty() && metrics.horizontalAdvance(longer) > width - 8) {
                 lines.push_back(row.toStdString());
@@ -277,6 +338,44 @@ void DrawModelNotes(Picture& target, const MeasurementState& state, const Locali
             }
         }
         lines.push_back(row.toStdString());
+        return lines;
+    };
+    // A block of lines, each centred in the block, placed where no curve,
+    // band, number or label lies: centred across the chart if there is room,
+    // else at the left or the right; under the maximum labels when nowhere.
+    FreePlaces places = ChartPlaces(target);
+    double fallbackY = 20.0 + lineHeight;
+    const auto block = [&](const std::vector<std::string>& lines, QRgb colour) {
+        int blockWidth = 0;
+        for (const std::string& line : lines)
+            blockWidth = std::max(blockWidth, static_cast<int>(metrics.horizontalAdvance(QString::fromStdString(line))));
+        const QSize size(blockWidth + 1, lineHeight * static_cast<int>(lines.size()));
+        const int centre = static_cast<int>(std::floor((width - size.width()) / 2.0));
+        const std::optional<QPoint> found =
+            places.Find(size, 20, LowestCaptionRow(target, size.height()),
+                        {centre, 40, static_cast<int>(width) - 40 - size.width()});
+        const QPoint at = found.value_or(QPoint(std::max(2, centre), static_cast<int>(fallbackY)));
+        target.SetForeColor(colour);
+        double y = at.y();
+        for (const std::string& line : lines) {
+            const double lineWidth = metrics.horizontalAdvance(QString::fromStdString(line));
+            target.TextOut(std::max(2.0, at.x() + std::floor((size.width() - lineWidth) / 2.0)), y, line);
+            y += lineHeight;
+        }
+        places.Take(QRect(at, size));
+        fallbackY = y;
+    };
+
+    char factor[32];
+    std::snprintf(factor, sizeof factor, "%.3f", state.correctionFactor);
+    std::vector<std::string> notes = {tr("Korekce:") + " " + tr(state.correctionName) + " \u00d7 " + factor};
+    // What the light bands behind the curves are.
+    if (!state.powerLow.empty() || !state.torqueLow.empty())
+        notes.push_back(tr(std::string(kBandCaption)));
+    block(notes, kModelNoteColor);
+
+    if (!state.speedJumpTime.empty()) {
+        std::vector<std::string> lines = broken(tr(std::string(kSpeedJumpWarning)));
         std::string where;
         const size_t shown = std::min<size_t>(3, std::min(state.speedJumpTime.size(), state.speedJumpRpm.size()));
         for (size_t i = 0; i < shown; ++i) {
@@ -287,10 +386,7 @@ void DrawModelNotes(Picture& target, const MeasurementState& state, const Locali
         }
         if (!where.empty())
             lines.push_back(where);
-        for (const std::string& line : lines) {
-            centred(line, y);
-            y += metrics.height() + 2.0;
-        }
+        block(lines, kFailureReasonColor);
     }
     target.SetFont(kept);
 }

@@ -58,12 +58,19 @@ void DrawFailureReason(Picture& target, const std::vector<std::string>& lines);
 
 // The physical model's additions, each drawn only when the record holds it
 // (nothing with the classic calculation's results):
-//   the band of the power curve, a light fill behind the grid and the curves
-//   (DrawPowerCurves draws it);
-//   a line under the maximum labels with the correction standard and its
-//   factor, and under it, in dark red, the warning of implausible jumps of
-//   engine speed with the time and engine speed of each (at most three).
+//   the bands of the power and the torque curve, light fills behind the grid
+//   and the curves (DrawPowerCurves draws them);
+//   the maximum labels, each where no curve or band runs, near its usual
+//   corner;
+//   a block with the correction standard and its factor and what the bands
+//   are ("pásmo: 95 % nejistota"), and under it, in dark red, the warning of
+//   implausible jumps of engine speed with the time and engine speed of each
+//   (at most three), each block where no curve, band, number or label lies
+//   (under the maximum labels when the chart has no such room).
 inline constexpr QRgb kPowerBandColor = Rgb(255, 218, 218);
+inline constexpr QRgb kTorqueBandColor = Rgb(208, 242, 208);
+// ± two standard deviations: about 95 % of the measurement's uncertainty.
+inline constexpr std::string_view kBandCaption = "pásmo: 95 % nejistota";
 inline constexpr QRgb kModelNoteColor = Rgb(64, 64, 64);
 void DrawPowerBand(Picture& target, const MeasurementState& state);
 void DrawModelNotes(Picture& target, const MeasurementState& state, const LocalizeFn& localize = {});

@@ -1,5 +1,7 @@
 #include "measurement/FileIo.h"
 
+#include "measurement/SystemReasons.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -293,7 +295,12 @@ std::string LocalizeFileMessage(const std::string& message,
             return message;  // not a file message after all
         }
         out.append(rest.substr(0, reasonAt));
-        return out + LocalizeReason(rest.substr(reasonAt), localize);
+        // The program's own reasons are translated phrase by phrase, the
+        // system's common ones whole (SystemReasons.h).
+        const std::string_view reason = rest.substr(reasonAt);
+        if (const std::optional<std::string_view> czech = CommonSystemReason(reason))
+            return out + localize(*czech);
+        return out + LocalizeReason(reason, localize);
     }
     return message;
 }

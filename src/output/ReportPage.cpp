@@ -37,8 +37,9 @@ std::string ValueRow(const MeasurementState& s, int i, std::string_view sep)
            "</td><td align=center>" + FixedDecimals(s.torqueValues[k], 1, sep) + "</td></tr>";
 }
 
-// The physical model's lines under the maxima: the calculation, and the
-// standard its results are corrected to with the factor.
+// The physical model's lines under the maxima: the calculation, the
+// standard its results are corrected to with the factor, and what the chart's
+// bands are.
 std::string PhysicalModelRows(const MeasurementState& s, std::string_view sep)
 {
     char buffer[32];
@@ -48,7 +49,7 @@ std::string PhysicalModelRows(const MeasurementState& s, std::string_view sep)
         factor.replace(dot, 1, sep);
     return "<table><tr><td>" + T("Výpočet:") + "</td><td>" + T("Fyzikální model") + "</td></tr><tr><td>" +
            T("Korekce:") + "</td><td>" + HtmlEscape(T(s.correctionName)) + " &times; " + factor +
-           "</td></tr></table>";
+           "</td></tr><tr><td colspan=2>" + HtmlEscape(T("pásmo: 95 % nejistota")) + "</td></tr></table>";
 }
 
 }  // namespace

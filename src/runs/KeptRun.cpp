@@ -25,4 +25,16 @@ void TakeMeasurement(const MeasurementState& state, KeptRun& run)
     run.maxTorqueRpm = state.physicalModel ? state.physicalMaxTorqueRpm : state.maxTorqueRpm;
 }
 
+bool SameCar(const VehicleInputs& a, const VehicleInputs& b)
+{
+    return a.txtprev1 == b.txtprev1 && a.txtprev2 == b.txtprev2 && a.r1 == b.r1 && a.r2 == b.r2 && a.r3 == b.r3 &&
+           a.tvaha == b.tvaha && a.txtplocha == b.txtplocha && a.txttreni == b.txttreni && a.txtztr == b.txtztr &&
+           a.txtvyska == b.txtvyska && a.unit == b.unit;
+}
+
+bool IsCarBox(const std::string& box)
+{
+    return box == kRollingResistanceBox || box == kInertiaFactorBox;
+}
+
 }  // namespace ventrolla

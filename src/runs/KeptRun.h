@@ -75,13 +75,28 @@ struct RunSummary {
     double maxTorque = 0.0, maxTorqueRpm = 0.0;
 };
 
-// A named set of the vehicle boxes (the unit included).
+// A named car: the vehicle boxes (the unit included), the pulses per
+// revolution and the physical model's car boxes (rolling resistance,
+// rotating-mass factor). Never the air: the temperature, pressure and
+// humidity belong to the day of a run, so `vehicle.txtteplota` and
+// `vehicle.txttlak` are neither kept nor read back (they hold the defaults)
+// and the humidity box is dropped from `otherBoxes`.
 struct VehicleProfile {
     std::string name;  // must not be empty; saving replaces a profile of the same name
     VehicleInputs vehicle;
-    std::map<std::string, std::string> otherBoxes;  // further vehicle boxes, as in KeptRun
+    // kRollingResistanceBox and kInertiaFactorBox; a box missing here is left
+    // as it is on loading, an empty one means the model's default.
+    std::map<std::string, std::string> otherBoxes;
     std::string savedAt;  // UTC, ISO 8601; filled by the library
+    // "Impulzů za otáčku:"; empty for a profile kept before it was held (then
+    // loading leaves the box as it is).
+    std::string pulsesPerRevText;
 };
+
+// The same car: every vehicle box but the air (temperature, pressure) and the unit.
+bool SameCar(const VehicleInputs& a, const VehicleInputs& b);
+// Whether `box` of otherBoxes belongs to a vehicle profile (the model's car boxes).
+bool IsCarBox(const std::string& box);
 
 // The names under which the physical model's own boxes are kept in
 // `otherBoxes` (by the window and the batch command alike).

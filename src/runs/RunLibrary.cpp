@@ -234,10 +234,23 @@ void ReadInputs(const QByteArray& text, KeptRun& run)
     run.otherBoxes = OtherBoxesFromJson(json.value("other").toObject());
 }
 
+// Only what belongs to the car (see VehicleProfile): no air, no humidity.
+std::map<std::string, std::string> CarBoxes(const std::map<std::string, std::string>& boxes)
+{
+    std::map<std::string, std::string> car;
+    for (const auto& [name, text] : boxes)
+        if (IsCarBox(name))
+            car[name] = text;
+    return car;
+}
+
 QByteArray VehicleProfileJson(const VehicleProfile& profile)
 {
     QJsonObject json = VehicleJson(profile.vehicle);
-    json.insert("other", OtherBoxesJson(profile.otherBoxes));
+    json.remove("txtteplota");
+    json.remove("txttlak");
+    json.insert("pulsesPerRev", Q(profile.pulsesPerRevText));
+    json.insert("other", OtherBoxesJson(CarBoxes(profile.otherBoxes)));
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
 }
 
@@ -892,7 +905,12 @@ VehicleProfile ProfileFromRow(const QSqlQuery& query)
     p.name = S(query.value(0).toString());
     const QJsonObject json = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).object();
     p.vehicle = VehicleFromJson(json);
-    p.otherBoxes = OtherBoxesFromJson(json.value("other").toObject());
+    // A profile kept by an earlier version may still hold the air: it is not the car's.
+    const VehicleInputs defaults;
+    p.vehicle.txtteplota = defaults.txtteplota;
+    p.vehicle.txttlak = defaults.txttlak;
+    ReadText(json, "pulsesPerRev", p.pulsesPerRevText);
+    p.otherBoxes = CarBoxes(OtherBoxesFromJson(json.value("other").toObject()));
     p.savedAt = S(query.value(2).toString());
     return p;
 }

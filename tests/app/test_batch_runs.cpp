@@ -152,6 +152,42 @@ TEST_F(BatchRuns, AVehicleFillsTheBoxesAndTypedOptionsStillWin)
     EXPECT_NE(show.out.find("\"curves\":{\"rpm\":["), std::string::npos);
 }
 
+// A vehicle is the car: the pulses per revolution and the model's car boxes
+// are saved, shown and applied; the air is neither taken nor shown; a vehicle
+// can be deleted.
+TEST_F(BatchRuns, AVehicleHoldsTheCarNeverTheAirAndCanBeDeleted)
+{
+    const Outcome saved = Run({"vehicles", "save", "Octavia", "--mass", "1320", "--ppr", "2.0", "--rolling-resistance",
+                               "0.011", "--inertia-factor=1.09"});
+    ASSERT_EQ(saved.status, 0) << saved.err;
+    const Outcome json = Run({"vehicles", "show", "Octavia", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    for (const char* box : {"\"mass\":\"1320\"", "\"ppr\":\"2.0\"", "\"rolling-resistance\":\"0.011\"",
+                            "\"inertia-factor\":\"1.09\"", "\"unit\":\"kW\""})
+        EXPECT_NE(json.out.find(box), std::string::npos) << box << " in " << json.out;
+    for (const char* air : {"temperature", "pressure", "humidity"}) {
+        EXPECT_EQ(json.out.find(air), std::string::npos) << air << " in " << json.out;
+        EXPECT_EQ(Run({"vehicles", "show", "Octavia"}).out.find(air), std::string::npos) << air;
+        EXPECT_EQ(Run({"vehicles", "list", "--json"}).out.find(air), std::string::npos) << air;
+        const Outcome refused = Run({"vehicles", "save", "Day", std::string("--") + air, "20"});
+        EXPECT_EQ(refused.status, 64) << air;
+        EXPECT_NE(refused.err.find("air"), std::string::npos) << refused.err;
+    }
+
+    // Kept with the vehicle: its pulses per revolution and car boxes, the day's air as typed.
+    const int64_t id = Keep("Octavia dnes", {"--vehicle", "Octavia", "--model", "physical", "--temperature", "3"});
+    const Outcome show = Run({"runs", "show", std::to_string(id), "--json"});
+    ASSERT_EQ(show.status, 0) << show.err;
+    for (const char* box : {"\"ppr\":\"2.0\"", "\"rollingResistance\":\"0.011\"", "\"inertiaFactor\":\"1.09\"",
+                            "\"temperature\":\"3\"", "\"vehicle\":\"Octavia\""})
+        EXPECT_NE(show.out.find(box), std::string::npos) << box << " in " << show.out;
+
+    EXPECT_EQ(Run({"vehicles", "delete", "Octavia"}).status, 0);
+    EXPECT_EQ(Run({"vehicles", "show", "Octavia"}).status, 2);
+    EXPECT_EQ(Run({"vehicles", "delete", "Octavia"}).status, 2);
+    EXPECT_EQ(Run({"vehicles", "delete"}).status, 64);
+}
+
 TEST_F(BatchRuns, RejectsUnknownRunsAndWrongUsage)
 {
     const std::string id = std::to_string(Keep("Jediný"));

@@ -189,13 +189,13 @@ TEST_F(RunsWindowTest, TheMenuOffersWhatThePhaseAllows)
         EXPECT_EQ(Action(w, "mnusavevehicle")->isEnabled(), e.saveVehicle) << e.when;
         EXPECT_EQ(Action(w, "mnuloadvehicle")->isEnabled(), e.loadVehicle) << e.when;
     };
-    check({"empty", false, true, true, false});
+    check({"empty", false, true, true, true});
     w.OpenRecordingFile(WriteRun());
-    check({"opened", false, true, true, false});
+    check({"opened", false, true, true, true});
     w.AnalyseRecording();
     check({"analysed", true, true, true, true});
     w.OpenRecordingFile(WriteRun("other.wav"));
-    check({"another opened", false, true, true, false});
+    check({"another opened", false, true, true, true});
 
     // A shortcut that comes when keeping is not allowed keeps nothing.
     w.Runs()->KeepRun();
@@ -545,9 +545,10 @@ TEST_F(RunsWindowTest, EnglishTexts)
     KeepRuns({MadeRun("a", 1.0)});
     state_.languageSetting = "EN";
     MainWindow w(state_);
-    EXPECT_EQ(w.Runs()->Menu()->title(), "Runs");
-    EXPECT_EQ(Action(w, "mnukeeprun")->text(), "Keep run…");
-    EXPECT_EQ(Action(w, "mnucompareruns")->text(), "Compare runs…");
+    // Shown with their mnemonics ("&Runs").
+    EXPECT_EQ(w.Runs()->Menu()->title().remove('&'), "Runs");
+    EXPECT_EQ(Action(w, "mnukeeprun")->text().remove('&'), "Keep run…");
+    EXPECT_EQ(Action(w, "mnucompareruns")->text().remove('&'), "Compare runs…");
     Action(w, "mnucompareruns")->trigger();
     ComparisonWindow* c = w.Runs()->Comparison();
     ASSERT_NE(c, nullptr);

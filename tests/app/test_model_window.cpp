@@ -182,6 +182,25 @@ TEST_F(ModelWindowTest, TheChoiceIsKeptInTheSettings)
     EXPECT_EQ(LoadModelChoice().inputs.correction, kDefaultCorrection);
 }
 
+// The standards correct only the physical model's results: while the classic
+// calculation is on they cannot be chosen.
+TEST_F(ModelWindowTest, TheCorrectionBelongsToThePhysicalModel)
+{
+    MainWindow w(state_);
+    ModelMenu* menu = w.CalculationMenu();
+    QAction* corrections = menu->CorrectionMenu()->menuAction();
+    EXPECT_FALSE(menu->Physical());
+    EXPECT_FALSE(corrections->isEnabled()) << "classic: the standards are off";
+    menu->PhysicalAction()->trigger();
+    EXPECT_TRUE(corrections->isEnabled());
+    menu->ClassicAction()->trigger();
+    EXPECT_FALSE(corrections->isEnabled());
+    // A long loop disables the whole menu; after it the standards follow the model again.
+    menu->SetIdle(false);
+    menu->SetIdle(true);
+    EXPECT_FALSE(corrections->isEnabled());
+}
+
 TEST_F(ModelWindowTest, TheMenuAndTheDialogSpeakTheChosenLanguage)
 {
     const struct {
@@ -192,9 +211,9 @@ TEST_F(ModelWindowTest, TheMenuAndTheDialogSpeakTheChosenLanguage)
         const char* rollingHint;
         const char* humidityHint;
     } cases[] = {
-        {"", "Výpočet", "Fyzikální model", "Valivý odpor:", "výchozí 0.013", "výchozí: suchý vzduch"},
-        {"EN", "Calculation", "Physical model", "Rolling resistance:", "default 0.013", "default: dry air"},
-        {"SK", "Výpočet", "Fyzikálny model", "Valivý odpor:", "predvolené 0.013", "predvolené: suchý vzduch"},
+        {"", "Výpočet", "Fyzikální model", "Valivý odpor:", "výchozí: 0.013", "výchozí: suchý vzduch"},
+        {"EN", "Calculation", "Physical model", "Rolling resistance:", "default: 0.013", "default: dry air"},
+        {"SK", "Výpočet", "Fyzikálny model", "Valivý odpor:", "predvolené: 0.013", "predvolené: suchý vzduch"},
     };
     for (const auto& c : cases) {
         // The window takes the stored language as it starts.
@@ -204,8 +223,9 @@ TEST_F(ModelWindowTest, TheMenuAndTheDialogSpeakTheChosenLanguage)
             Settings().remove("Settings/Language");
         MainWindow w(state_);
         ModelMenu* menu = w.CalculationMenu();
-        EXPECT_EQ(menu->Menu()->title().toStdString(), c.menu);
-        EXPECT_EQ(menu->PhysicalAction()->text().toStdString(), c.physical);
+        // Shown with a mnemonic ("&Výpočet").
+        EXPECT_EQ(menu->Menu()->title().remove('&').toStdString(), c.menu);
+        EXPECT_EQ(menu->PhysicalAction()->text().remove('&').toStdString(), c.physical);
 
         PhysicsInputs typed;
         typed.inertiaFactorText = "1.1";
@@ -213,7 +233,8 @@ TEST_F(ModelWindowTest, TheMenuAndTheDialogSpeakTheChosenLanguage)
         EXPECT_TRUE(dialog.RollingResistanceBox()->text().isEmpty());
         EXPECT_EQ(dialog.RollingResistanceBox()->placeholderText().toStdString(), c.rollingHint);
         EXPECT_EQ(dialog.HumidityBox()->placeholderText().toStdString(), c.humidityHint);
-        EXPECT_NE(dialog.InertiaFactorBox()->placeholderText().indexOf("1.04 + 0.0025"), -1);
+        // One form for every default: "výchozí: …".
+        EXPECT_NE(dialog.InertiaFactorBox()->placeholderText().indexOf(": 1.04 + 0.0025"), -1);
         EXPECT_EQ(dialog.InertiaFactorBox()->text().toStdString(), "1.1");
         bool captionFound = false;
         for (const QLabel* label : dialog.findChildren<QLabel*>())

@@ -9,6 +9,7 @@
 #include "app/capture/AudioInput.h"
 #include "app/windows/FileDialog.h"
 #include "app/windows/Messages.h"
+#include "app/windows/Questions.h"
 #include "app/windows/main/MainWindow.h"
 #include "app/windows/record/RecordingSetup.h"
 #include "app/windows/record/RecordingWindow.h"
@@ -29,7 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
+#include <QMediaDevices>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +112,9 @@ struct Message {
     MessageIcon icon;
     std::string text;
 };
+
+// The loaded message of the recording window and the import, in Czech.
+constexpr std::string_view kRecordingLoaded = "Záznam byl načten.";
 
 class RecordingWindowTest : public ::testing::Test {
 protected:
@@ -291,7 +297,7 @@ TEST_F(RecordingWindowTest, ShowsTheLiveSpeedLevelAndTraceAndStopOpensTheRecordi
     Settle();
     EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
     EXPECT_EQ(state.recordingPath, std::filesystem::absolute(target_).string());
-    EXPECT_TRUE(Said(kLoadedMessage));
+    EXPECT_TRUE(Said(kRecordingLoaded));
     const size_t samples = state.sampleStore.size() - kWavHeaderBytes;
     EXPECT_NEAR(static_cast<double>(samples), 1.08 * kInternalRate, 2.0);
 }
@@ -364,7 +370,7 @@ TEST_F(RecordingWindowTest, ImportTakesAnyRateAsTheOpenCommandTakesARecording)
     EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
     EXPECT_EQ(state.recordingPath, flac);
     EXPECT_EQ(state.sampleStore.size(), kWavHeaderBytes + 44100u);
-    EXPECT_TRUE(Said(kLoadedMessage));
+    EXPECT_TRUE(Said(kRecordingLoaded));
 
     // A file it cannot read: the reason naming the file, in the window's
     // language; the recording open before stays.
@@ -379,6 +385,92 @@ TEST_F(RecordingWindowTest, ImportTakesAnyRateAsTheOpenCommandTakesARecording)
     EXPECT_NE(LocalizeText(kCannotImportFile), std::string(kCannotImportFile));
     EXPECT_EQ(state.recordingPath, flac);
     EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
+}
+
+// Esc and Ctrl+W close the window; while it records they ask first, and a
+// "no" keeps recording.
+TEST_F(RecordingWindowTest, EscAndCtrlWCloseTheWindowAskingWhileItRecords)
+{
+    MeasurementState state;
+    MainWindow w(state);
+    std::vector<std::string> asked;
+    bool answer = false;
+    SetQuestionPresenter([&](const QString& text) {
+        asked.push_back(text.toStdString());
+        return answer;
+    });
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        RecordingWindow* r = OpenFromMenu(w);
+        ASSERT_NE(r, nullptr);
+        r->show();
+        QApplication::setActiveWindow(r);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        ASSERT_TRUE(r->StartRecording());
+        input_->Push(PulseTrain(0.2, 3000));
+        answer = false;
+        QTest::keySequence(r, key);
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_TRUE(r->IsRecording()) << "\"no\" goes on recording";
+        answer = true;
+        QTest::keySequence(r, key);
+        Settle();
+        EXPECT_EQ(w.findChild<RecordingWindow*>(), nullptr) << "stopped and closed";
+        EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened) << "the recording was opened";
+        asked.clear();
+
+        // Not recording: closed without a question.
+        r = OpenFromMenu(w);
+        ASSERT_NE(r, nullptr);
+        r->show();
+        QApplication::setActiveWindow(r);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(r));
+        QTest::keySequence(r, key);
+        Settle();
+        EXPECT_EQ(w.findChild<RecordingWindow*>(), nullptr);
+        EXPECT_TRUE(asked.empty());
+    }
+    SetQuestionPresenter({});
+}
+
+// The list follows the system's inputs (a sound server restarted, a card
+// plugged in) and keeps the one chosen; a failed start says what to try.
+TEST_F(RecordingWindowTest, TheInputListFollowsTheSystemAndAFailedStartSaysWhatToTry)
+{
+    std::vector<InputDeviceInfo> devices = {{"usb", "USB Audio", false}, {"builtin", "Built-in", true}};
+    RecordingInputs inputs;
+    inputs.devices = [&] { return devices; };
+    inputs.channels = [](const std::string&) { return 1; };
+    inputs.open = [&](const std::string& id, int) -> std::unique_ptr<AudioInput> {
+        for (const InputDeviceInfo& d : devices)
+            if (d.id == id)
+                return std::make_unique<FakeInput>(1);
+        return nullptr;
+    };
+    OverrideRecordingInputs(inputs);
+    MeasurementState state;
+    MainWindow w(state);
+    RecordingWindow* r = OpenFromMenu(w);
+    ASSERT_NE(r, nullptr);
+    auto* device = Child<QComboBox>(r, "cmbinput");
+    device->setCurrentIndex(0);
+    ASSERT_EQ(device->currentText().toStdString(), "USB Audio");
+
+    devices = {{"hdmi", "HDMI", false}, {"usb", "USB Audio", false}, {"builtin", "Built-in", true}};
+    auto* media = r->findChild<QMediaDevices*>();
+    ASSERT_NE(media, nullptr);
+    emit media->audioInputsChanged();
+    EXPECT_EQ(device->count(), 3);
+    EXPECT_EQ(device->currentText().toStdString(), "USB Audio") << "the chosen input stays chosen";
+
+    // The input went away before the list heard of it: the message says what to try.
+    devices = {{"builtin", "Built-in", true}};
+    EXPECT_FALSE(r->StartRecording());
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].text.find("zvukový server"), std::string::npos) << messages_[0].text;
+    EXPECT_EQ(device->count(), 1) << "the list taken again";
+    r->close();
+    Settle();
 }
 
 // --- The plain parts and the renderers ---

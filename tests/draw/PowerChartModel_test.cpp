@@ -83,5 +83,45 @@ TEST(PowerChartModel, AdditionsAreDrawnOnlyForThePhysicalModel)
     EXPECT_GT(CountColour(warned, kFailureReasonColor), 40);
 }
 
+// The torque band is drawn too, and the captions of the physical model's
+// chart (the maxima, the correction and what the bands are) stand where no
+// curve or band runs: on the enlarged chart every pixel of the curves and
+// bands stays as the curves alone left it, even with a flat torque curve
+// through the captions' usual rows.
+TEST(PowerChartModel, TheCaptionsStandClearOfTheCurvesAndBothBandsAreDrawn)
+{
+    test::EnsureGuiApp();
+    LoadProgramFonts();
+    MeasurementState s = Results();
+    s.physicalModel = true;
+    for (size_t k = 0; k < s.resultRpm.size(); ++k) {
+        // About 40 pixels under the top of the enlarged chart: through the usual rows of the captions.
+        s.torqueValues[k] = 139.0f;
+        s.torqueLow.push_back(135.0f);
+        s.torqueHigh.push_back(143.0f);
+    }
+    for (Picture chart : {MakeLargePowerChart(), MakePowerChart()}) {
+        Picture curves = chart;
+        DrawPowerCurves(curves, s);
+        DrawPowerChart(chart, s, "kW", [](const std::string& t) { return t; });
+        EXPECT_GT(CountColour(chart, kTorqueBandColor), 500);
+        EXPECT_GT(CountColour(chart, kPowerBandColor), 300);
+        if (chart.PixelWidth() < 400)
+            continue;  // the small chart has no free room for all of them: drawn, where they fit
+        int covered = 0;
+        for (int y = 0; y < chart.PixelHeight(); ++y)
+            for (int x = 0; x < chart.PixelWidth(); ++x) {
+                const QRgb c = curves.PixelAt(x, y);
+                const bool shown = c == kPowerCurveColor || c == kTorqueCurveColor || c == kPowerBandColor ||
+                                   c == kTorqueBandColor;
+                covered += shown && chart.PixelAt(x, y) != c;
+            }
+        EXPECT_EQ(covered, 0) << "curve or band pixels under a caption";
+        EXPECT_GT(CountColour(chart, kModelNoteColor), 40) << "the correction and the band's caption";
+        EXPECT_GT(CountColour(chart, kMaxPowerColor), 20);
+        EXPECT_GT(CountColour(chart, kMaxTorqueColor), 20);
+    }
+}
+
 }  // namespace
 }  // namespace ventrolla

@@ -4,6 +4,7 @@
 
 #include "audio/AudioTexts.h"
 #include "measurement/FileIo.h"
+#include "measurement/SystemReasons.h"
 #include "runs/RunMessages.h"
 
 #include <algorithm>
@@ -86,6 +87,16 @@ const std::vector<std::string>& KnownCzechTexts()
         "Porovnat lze nejvýše šest běhů.", "Název", "Název:", "Datum",
         // The comparison chart's own lines and the batch command's run library.
         "Točivý moment", "Rozdíl proti", "Žádný běh k porovnání", "Číslo", "Běh uložen v knihovně pod číslem",
+        // Deleting and replacing a vehicle, the questions' answers, the recording window's hints
+        // and question, the loaded message of the import and the recording, the pointer to the import.
+        "Smazat vozidlo…", "Vozidlo %1 už v knihovně je. Nahradit je?", "Smazat vozidlo %1?", "Ano", "Ne",
+        "Záznam byl načten. Zkontrolujte nastavení signálu a proveďte analýzu",
+        "Jiné zvukové soubory (i WAV jiného druhu) otevře „Soubor > Importovat…“.",
+        "Zkontrolujte, že je vstup připojený a zvukový server běží, a vyberte vstup znovu ze seznamu. Seznam vstupů "
+        "se obnovuje sám, když systém vstup přidá nebo odebere.",
+        "Nahrávání běží. Zastavit je a zavřít okno?",
+        // What the physical model's bands are, on the chart and in the report.
+        "pásmo: 95 % nejistota",
     };
     static const std::vector<std::string> all = [] {
         std::vector<std::string> with = texts;
@@ -96,6 +107,9 @@ const std::vector<std::string>& KnownCzechTexts()
         for (const std::string_view text : AudioTexts())
             if (std::find(with.begin(), with.end(), text) == with.end())
                 with.emplace_back(text);
+        // The system's common reasons for a failed file operation.
+        for (const std::string_view text : SystemReasonTexts())
+            with.emplace_back(text);
         // The phrases of the run library's messages.
         for (const std::string_view phrase : RunMessagePhrases())
             if (std::find(with.begin(), with.end(), phrase) == with.end())

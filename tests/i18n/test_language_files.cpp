@@ -203,9 +203,17 @@ TEST(LanguageFiles, CoverTheFileMessages)
             }
         }
     }
-    // Czech stays Czech, word for word.
-    for (const std::string& m : messages)
-        EXPECT_EQ(LocalizeFileMessage(m, LocalizeText), m);
+    // Czech stays Czech, word for word, but for the system's reasons: those
+    // are said in Czech too.
+    const std::string missing = LocalizeFileMessage(messages[0], LocalizeText);
+    EXPECT_EQ(missing, FileMessage(kCannotOpenFile, dir.File("missing.wav"), "soubor nebo složka neexistuje"));
+    for (const std::string& m : messages) {
+        const size_t reason = m.rfind(": ");
+        const std::string shown = LocalizeFileMessage(m, LocalizeText);
+        EXPECT_EQ(shown.substr(0, reason + 2), m.substr(0, reason + 2));
+        for (const char* english : {"No such file", "No space left", "Cannot allocate"})
+            EXPECT_EQ(shown.find(english), std::string::npos) << shown;
+    }
 }
 
 TEST(Completeness, ReportsTheMissingTexts)

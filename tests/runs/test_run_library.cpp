@@ -242,8 +242,8 @@ TEST(RunLibrary, VehicleProfilesAreSavedByNameReplacedListedAndDeleted)
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
     std::string error;
-    VehicleProfile felicia{"Felicia", SampleRun("x").vehicle, {{"rollingResistance", "0.012"}}, {}};
-    VehicleProfile favorit{"Favorit 136", VehicleInputs{}, {}, {}};
+    VehicleProfile felicia{"Felicia", SampleRun("x").vehicle, {{"rollingResistance", "0.012"}}, {}, {}};
+    VehicleProfile favorit{"Favorit 136", VehicleInputs{}, {}, {}, {}};
     ASSERT_TRUE(library.SaveVehicle(felicia, error)) << error;
     ASSERT_TRUE(library.SaveVehicle(favorit, error)) << error;
     EXPECT_FALSE(felicia.savedAt.empty());
@@ -275,6 +275,65 @@ TEST(RunLibrary, VehicleProfilesAreSavedByNameReplacedListedAndDeleted)
     EXPECT_FALSE(library.SaveVehicle(unnamed, error));
     ASSERT_TRUE(library.ListVehicles(profiles, error)) << error;
     EXPECT_EQ(profiles.size(), 1u);
+}
+
+// A profile is the car: the pulses per revolution and the model's car boxes
+// come back, the air of the day never goes in, and a profile kept with the air
+// by an earlier version still loads without it.
+TEST(RunLibrary, AVehicleProfileHoldsTheCarAndNeverTheAir)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("runs.sqlite");
+    std::string error;
+    {
+        RunLibrary library(path);
+        VehicleProfile octavia{"Octavia", SampleRun("x").vehicle,
+                               {{kRollingResistanceBox, "0.011"}, {kInertiaFactorBox, ""}, {kHumidityBox, "60"}},
+                               {}, "4"};
+        octavia.vehicle.txtteplota = "-7";
+        octavia.vehicle.txttlak = "960";
+        ASSERT_TRUE(library.SaveVehicle(octavia, error)) << error;
+    }
+    const std::string stored = test::QueryValue(path, "SELECT boxes FROM vehicles WHERE name = 'Octavia'");
+    for (const char* air : {"txtteplota", "txttlak", "humidity", "-7", "960"})
+        EXPECT_EQ(stored.find(air), std::string::npos) << air << " in " << stored;
+
+    // As an earlier version kept it: the air inside, no pulses per revolution.
+    test::QueryValue(path, "INSERT INTO vehicles VALUES ('Old', '{\"tvaha\":\"1300\",\"txtteplota\":\"31\","
+                           "\"txttlak\":\"990\",\"other\":{\"humidity\":\"80\"}}', '2026-01-01T00:00:00Z')");
+    RunLibrary library(path);
+    VehicleProfile back;
+    ASSERT_TRUE(library.GetVehicle("Octavia", back, error)) << error;
+    EXPECT_EQ(back.pulsesPerRevText, "4");
+    const std::map<std::string, std::string> car = {{kRollingResistanceBox, "0.011"}, {kInertiaFactorBox, ""}};
+    EXPECT_EQ(back.otherBoxes, car);
+    EXPECT_EQ(back.vehicle.txtteplota, VehicleInputs{}.txtteplota);
+    EXPECT_EQ(back.vehicle.txttlak, VehicleInputs{}.txttlak);
+
+    ASSERT_TRUE(library.GetVehicle("Old", back, error)) << error;
+    EXPECT_EQ(back.vehicle.tvaha, "1300");
+    EXPECT_EQ(back.vehicle.txtteplota, VehicleInputs{}.txtteplota);
+    EXPECT_EQ(back.vehicle.txttlak, VehicleInputs{}.txttlak);
+    EXPECT_EQ(back.pulsesPerRevText, "");
+    EXPECT_TRUE(back.otherBoxes.empty());
+}
+
+// Two sets of boxes are the same car when only the air differs.
+TEST(RunLibrary, TheSameCarIgnoresTheAirOnly)
+{
+    const VehicleInputs car = SampleRun("x").vehicle;
+    VehicleInputs other = car;
+    other.txtteplota = "3";
+    other.txttlak = "1030";
+    EXPECT_TRUE(SameCar(car, other));
+    for (std::string VehicleInputs::*box : {&VehicleInputs::txtprev1, &VehicleInputs::txtprev2, &VehicleInputs::r1,
+                                            &VehicleInputs::r2, &VehicleInputs::r3, &VehicleInputs::tvaha,
+                                            &VehicleInputs::txtplocha, &VehicleInputs::txttreni,
+                                            &VehicleInputs::txtztr, &VehicleInputs::txtvyska}) {
+        VehicleInputs changed = car;
+        changed.*box += "1";
+        EXPECT_FALSE(SameCar(car, changed)) << changed.*box;
+    }
 }
 
 TEST(RunLibrary, ObjectsOnOneFileSeeEachOtherAndCloseAlone)

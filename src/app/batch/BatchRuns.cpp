@@ -48,11 +48,14 @@ The run library ($XDG_DATA_HOME/Ventrolla/runs.sqlite, usually
   ventrolla vehicles show NAME [--json]
                     a saved vehicle's boxes, as the options of analyse
   ventrolla vehicles save NAME [--final-drive TEXT --gear TEXT --rim TEXT
-                    --tyre-width TEXT --profile TEXT --mass TEXT
-                    --temperature TEXT --pressure TEXT --area TEXT --drag TEXT
-                    --losses TEXT --altitude TEXT --unit UNIT]
-                    save the vehicle boxes (defaults as in analyse) under NAME,
-                    replacing a vehicle of that name
+                    --tyre-width TEXT --profile TEXT --mass TEXT --area TEXT
+                    --drag TEXT --losses TEXT --altitude TEXT --unit UNIT
+                    --ppr TEXT --rolling-resistance TEXT --inertia-factor TEXT]
+                    save the car's boxes (defaults as in analyse) under NAME,
+                    replacing a vehicle of that name; the air (temperature,
+                    pressure, humidity) belongs to the day and is never saved
+  ventrolla vehicles delete NAME
+                    delete a saved vehicle
 Exit status as above; 2 also for a run or vehicle the library does not hold.
 A library that cannot be opened is named in the message; analyse without
 --keep never opens it.
@@ -80,6 +83,16 @@ constexpr VehicleOption kVehicleOptions[] = {
     {"--area", &VehicleInputs::txtplocha},       {"--drag", &VehicleInputs::txttreni},
     {"--losses", &VehicleInputs::txtztr},        {"--altitude", &VehicleInputs::txtvyska},
 };
+
+// The options of analyse a vehicle profile does not hold: the day's air.
+bool IsAirOption(std::string_view option)
+{
+    return option == "--temperature" || option == "--pressure" || option == "--humidity";
+}
+
+// The physical model's car boxes by their options in analyse.
+constexpr std::pair<const char*, const char*> kCarBoxOptions[] = {
+    {"--rolling-resistance", kRollingResistanceBox}, {"--inertia-factor", kInertiaFactorBox}};
 
 std::string Shown(const std::string& message)
 {
@@ -411,12 +424,39 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
 
 // ---- vehicles ----
 
+// A profile's boxes as the options of analyse, in their order: the air left out.
+std::vector<std::pair<std::string, std::string>> ProfileOptions(const VehicleProfile& p)
+{
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const VehicleOption& o : kVehicleOptions)
+        if (!IsAirOption(o.name))
+            options.emplace_back(o.name, p.vehicle.*o.box);
+    options.emplace_back("--unit", PowerUnitName(p.vehicle.unit));
+    if (!p.pulsesPerRevText.empty())
+        options.emplace_back("--ppr", p.pulsesPerRevText);
+    for (const auto& [option, box] : kCarBoxOptions)
+        if (const auto found = p.otherBoxes.find(box); found != p.otherBoxes.end())
+            options.emplace_back(option, found->second);
+    return options;
+}
+
 std::string ProfileText(const VehicleProfile& p)
 {
     std::string text;
-    for (const VehicleOption& o : kVehicleOptions)
-        text += std::string(o.name) + " " + p.vehicle.*o.box + "\n";
-    return text + "--unit " + std::string(PowerUnitName(p.vehicle.unit)) + "\n";
+    for (const auto& [option, value] : ProfileOptions(p))
+        text += option + " " + value + "\n";
+    return text;
+}
+
+std::string ProfileJson(const VehicleProfile& p)
+{
+    std::string json = "{\"name\":" + JsonString(p.name) + ",\"savedAt\":" + JsonString(p.savedAt) + ",\"boxes\":{";
+    bool first = true;
+    for (const auto& [option, value] : ProfileOptions(p)) {
+        json += (first ? "" : ",") + JsonString(option.substr(2)) + ":" + JsonString(value);
+        first = false;
+    }
+    return json + "}}";
 }
 
 int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -438,9 +478,7 @@ int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::o
     if (json) {
         out << "[";
         for (size_t i = 0; i < profiles.size(); ++i)
-            out << (i ? ",\n" : "\n") << "{\"name\":" << JsonString(profiles[i].name)
-                << ",\"savedAt\":" << JsonString(profiles[i].savedAt)
-                << ",\"boxes\":" << BoxesJson(profiles[i].vehicle, profiles[i].otherBoxes) << "}";
+            out << (i ? ",\n" : "\n") << ProfileJson(profiles[i]);
         out << (profiles.empty() ? "]\n" : "\n]\n");
         return kExitOk;
     }
@@ -475,8 +513,7 @@ int VehiclesShow(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!library->GetVehicle(name, profile, error))
         return Fail(error, err);
     if (json)
-        out << "{\"name\":" << JsonString(profile.name) << ",\"savedAt\":" << JsonString(profile.savedAt)
-            << ",\"boxes\":" << BoxesJson(profile.vehicle, profile.otherBoxes) << "}\n";
+        out << ProfileJson(profile) << "\n";
     else
         out << ProfileText(profile);
     return kExitOk;
@@ -485,6 +522,9 @@ int VehiclesShow(const std::vector<std::string>& args, std::ostream& out, std::o
 int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
 {
     VehicleProfile profile;
+    profile.pulsesPerRevText = "2";
+    for (const auto& [option, box] : kCarBoxOptions)
+        profile.otherBoxes[box] = "";  // the model's default
     bool named = false;
     for (size_t i = 3; i < args.size(); ++i) {
         std::string option = args[i], value;
@@ -518,6 +558,18 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
             profile.vehicle.unit = *unit;
             continue;
         }
+        if (IsAirOption(option))
+            return Usage("option " + option + " is the day's air, not the car's: a vehicle does not keep it", err);
+        std::string* box = option == "--ppr" ? &profile.pulsesPerRevText : nullptr;
+        for (const auto& [carOption, name] : kCarBoxOptions)
+            if (option == carOption)
+                box = &profile.otherBoxes[name];
+        if (box != nullptr) {
+            if (!takeValue())
+                return Usage("option " + option + " needs a value", err);
+            *box = value;
+            continue;
+        }
         bool known = false;
         for (const VehicleOption& o : kVehicleOptions) {
             if (option != o.name)
@@ -537,6 +589,21 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
         return kExitFile;
     std::string error;
     if (!library->SaveVehicle(profile, error))
+        return Fail(error, err);
+    return kExitOk;
+}
+
+int VehiclesDelete(const std::vector<std::string>& args, std::ostream& err)
+{
+    if (args.size() < 4)
+        return Usage("no vehicle given", err);
+    if (args.size() > 4)
+        return Usage("more than one vehicle given: " + args[4], err);
+    const auto library = OpenLibrary(err);
+    if (!library)
+        return kExitFile;
+    std::string error;
+    if (!library->DeleteVehicle(args[3], error))
         return Fail(error, err);
     return kExitOk;
 }
@@ -568,7 +635,10 @@ int RunRunsCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return VehiclesShow(args, out, err);
     if (what == "save")
         return VehiclesSave(args, err);
-    return Usage(what.empty() ? "vehicles needs list, show or save" : "unknown vehicles command " + what, err);
+    if (what == "delete")
+        return VehiclesDelete(args, err);
+    return Usage(what.empty() ? "vehicles needs list, show, save or delete" : "unknown vehicles command " + what,
+                 err);
 }
 
 std::string TakeKeepOptions(std::vector<std::string>& args, KeepRequest& keep)
@@ -622,9 +692,8 @@ int ApplyVehicleProfile(std::vector<std::string>& args, const KeepRequest& keep,
     if (!library->GetVehicle(keep.vehicle, profile, error))
         return Fail(error, err);
     std::vector<std::string> boxes;
-    for (const VehicleOption& o : kVehicleOptions)
-        boxes.push_back(std::string(o.name) + "=" + profile.vehicle.*o.box);
-    boxes.push_back("--unit=" + std::string(PowerUnitName(profile.vehicle.unit)));
+    for (const auto& [option, value] : ProfileOptions(profile))
+        boxes.push_back(option + "=" + value);
     args.insert(args.begin() + std::min<size_t>(2, args.size()), boxes.begin(), boxes.end());
     return kExitOk;
 }

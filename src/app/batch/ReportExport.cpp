@@ -17,13 +17,23 @@ std::string ReportCreditLine()
     return std::string("Ventrolla - Helvorant 2008 - ") + kMakerWebAddress;
 }
 
+QLocale LanguageLocale(const std::string& code)
+{
+    const QLocale wanted = code == "EN"   ? QLocale(QLocale::English, QLocale::UnitedKingdom)
+                           : code == "SK" ? QLocale(QLocale::Slovak, QLocale::Slovakia)
+                                          : QLocale(QLocale::Czech, QLocale::CzechRepublic);
+    const QLocale system = QLocale::system();
+    return system.language() == wanted.language() ? system : wanted;
+}
+
 ReportInputs MakeReportInputs(const VehicleInputs& vehicle, std::string_view unitText)
 {
     ReportInputs in;
     in.version = kVersionText;
     in.unitText = std::string(unitText);
     in.vehicle = vehicle;
-    in.printDate = QLocale::system().toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
+    in.printDate =
+        LanguageLocale(Translator().Language()).toString(QDate::currentDate(), QLocale::ShortFormat).toStdString();
     in.decimalSeparator = SystemDecimalSeparator();
     in.creditLine = ReportCreditLine();
     return in;

@@ -9,17 +9,25 @@
 #include "output/ReportPage.h"
 #include "power/VehicleInputs.h"
 
+#include <QLocale>
+
 #include <string>
 #include <string_view>
 
 namespace ventrolla {
 
+// The locale of the interface language `code` ("" and "CZ" Czech, "EN",
+// "SK"): the system's when it speaks that language (its own forms kept),
+// else the language's usual one (cs_CZ, en_GB, sk_SK).
+QLocale LanguageLocale(const std::string& code);
+
 // The page's centred last line: the program, the maker and the maker's web address.
 std::string ReportCreditLine();
 
 // The page's inputs: the vehicle boxes' texts as typed and the unit text of
-// `Combo1`, with the program's version, today's date in the system's short
-// date format and the system's decimal separator.
+// `Combo1`, with the program's version, today's date in the short date
+// format of the interface language (the system's own when it speaks that
+// language: LanguageLocale) and the system's decimal separator.
 ReportInputs MakeReportInputs(const VehicleInputs& vehicle, std::string_view unitText);
 
 // Saves `chart` (the picture of `pct2` as it stands) as the recording's path

@@ -14,12 +14,20 @@ FileDialogPresenter& Presenter()
     return presenter;
 }
 
+FileDialogFolderObserver& FolderObserver()
+{
+    static FileDialogFolderObserver observer;
+    return observer;
+}
+
 }  // namespace
 
 std::string ShowFileDialog(QWidget* owner, const QString& filter, int filterIndex, const QString& title,
                            const QString& initialDirectory)
 {
     std::string path;
+    if (FolderObserver())
+        FolderObserver()(initialDirectory);
     if (Presenter()) {
         path = Presenter()();
     } else {
@@ -36,6 +44,11 @@ std::string ShowFileDialog(QWidget* owner, const QString& filter, int filterInde
 void SetFileDialogPresenter(FileDialogPresenter presenter)
 {
     Presenter() = std::move(presenter);
+}
+
+void SetFileDialogFolderObserver(FileDialogFolderObserver observer)
+{
+    FolderObserver() = std::move(observer);
 }
 
 }  // namespace ventrolla

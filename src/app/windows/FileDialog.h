@@ -21,5 +21,8 @@ std::string ShowFileDialog(QWidget* owner, const QString& filter, int filterInde
 // A presenter answers instead of the dialog; an empty one restores the dialog.
 using FileDialogPresenter = std::function<std::string()>;
 void SetFileDialogPresenter(FileDialogPresenter presenter);
+// Told the first folder of every dialog shown (for tests); empty stops it.
+using FileDialogFolderObserver = std::function<void(const QString& initialDirectory)>;
+void SetFileDialogFolderObserver(FileDialogFolderObserver observer);
 
 }  // namespace ventrolla

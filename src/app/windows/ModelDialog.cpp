@@ -27,12 +27,12 @@ std::string RollingResistanceHint()
 {
     char value[32];
     std::snprintf(value, sizeof value, "%.3f", kDefaultRollingResistance);
-    return LocalizeText(kDefaultWord) + " " + value;
+    return LocalizeText(kDefaultWord) + ": " + value;
 }
 
 std::string InertiaFactorHint()
 {
-    return LocalizeText(kDefaultWord) + " 1.04 + 0.0025 · (i_g · i_f)²";
+    return LocalizeText(kDefaultWord) + ": 1.04 + 0.0025 · (i_g · i_f)²";
 }
 
 std::string HumidityHint()

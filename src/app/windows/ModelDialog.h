@@ -34,8 +34,8 @@ private:
     QLineEdit* humidity_ = nullptr;
 };
 
-// The boxes' hints, the defaults, translated: "výchozí 0.013",
-// "výchozí 1.04 + 0.0025 · (i_g · i_f)²", "výchozí: suchý vzduch".
+// The boxes' hints, the defaults, translated, in one form: "výchozí: 0.013",
+// "výchozí: 1.04 + 0.0025 · (i_g · i_f)²", "výchozí: suchý vzduch".
 std::string RollingResistanceHint();
 std::string InertiaFactorHint();
 std::string HumidityHint();

@@ -4,6 +4,7 @@
 #include "app/windows/LanguageSetting.h"
 #include "app/windows/Messages.h"
 #include "app/windows/ProgressPanel.h"
+#include "app/windows/QtTranslations.h"
 #include "app/windows/Twips.h"
 #include "app/windows/runs/RunsMenu.h"
 #include "app/windows/main/ModelMenu.h"
@@ -85,7 +86,9 @@ void MainWindow::StartUp()
     if (const auto stored = ReadLanguageSetting())
         state_.languageSetting = *stored;
     Translator().SetLanguage(state_.languageSetting);
+    InstallQtTranslations(state_.languageSetting);
     TranslateForm(this);
+    AddMenuMnemonics();
 
     // 2. The empty charts.
     DrawSpeedGrid(pct_, pct4_, 8000.0);
@@ -296,13 +299,16 @@ void MainWindow::FillKeptRun(KeptRun& run) const
     }
 }
 
-void MainWindow::LoadVehicleBoxes(const VehicleInputs& vehicle)
+void MainWindow::LoadVehicleProfile(const VehicleProfile& profile)
 {
+    const VehicleInputs& vehicle = profile.vehicle;
     const std::pair<QLineEdit*, const std::string*> boxes[] = {
-        {txtprev1_, &vehicle.txtprev1}, {txtprev2_, &vehicle.txtprev2},     {r1_, &vehicle.r1},
-        {r2_, &vehicle.r2},             {r3_, &vehicle.r3},                 {tvaha_, &vehicle.tvaha},
-        {txtteplota_, &vehicle.txtteplota}, {txttlak_, &vehicle.txttlak},   {txtplocha_, &vehicle.txtplocha},
-        {txttreni_, &vehicle.txttreni}, {txtztr_, &vehicle.txtztr},         {txtvyska_, &vehicle.txtvyska}};
+        {txtprev1_, &vehicle.txtprev1}, {txtprev2_, &vehicle.txtprev2}, {r1_, &vehicle.r1},
+        {r2_, &vehicle.r2},             {r3_, &vehicle.r3},             {tvaha_, &vehicle.tvaha},
+        {txtplocha_, &vehicle.txtplocha}, {txttreni_, &vehicle.txttreni}, {txtztr_, &vehicle.txtztr},
+        {txtvyska_, &vehicle.txtvyska}};
+    const bool newPulses = !profile.pulsesPerRevText.empty() && txpomer_->text().toStdString() != profile.pulsesPerRevText;
+    bool newModelBoxes = false;
     {
         // One recomputation for the whole profile, not one per box.
         std::vector<std::unique_ptr<QSignalBlocker>> quiet;
@@ -312,8 +318,40 @@ void MainWindow::LoadVehicleBoxes(const VehicleInputs& vehicle)
         }
         quiet.push_back(std::make_unique<QSignalBlocker>(combo1_));
         combo1_->setCurrentIndex(static_cast<int>(vehicle.unit));
+        quiet.push_back(std::make_unique<QSignalBlocker>(txpomer_));
+        if (!profile.pulsesPerRevText.empty())
+            txpomer_->setText(QString::fromStdString(profile.pulsesPerRevText));
+        quiet.push_back(std::make_unique<QSignalBlocker>(modelMenu_));
+        PhysicsInputs inputs = modelMenu_->Choice().inputs;
+        if (const auto box = profile.otherBoxes.find(kRollingResistanceBox); box != profile.otherBoxes.end())
+            inputs.rollingResistanceText = box->second;
+        if (const auto box = profile.otherBoxes.find(kInertiaFactorBox); box != profile.otherBoxes.end())
+            inputs.inertiaFactorText = box->second;
+        newModelBoxes = inputs.rollingResistanceText != modelMenu_->Choice().inputs.rollingResistanceText ||
+                        inputs.inertiaFactorText != modelMenu_->Choice().inputs.inertiaFactorText;
+        modelMenu_->SetInputs(inputs);
     }
-    Recompute();
+    // The engine speed itself depends on the pulses per revolution.
+    if (newPulses && phase_ == Phase::Analysed)
+        AnalyseRecording();
+    else if (newModelBoxes)
+        OnModelChanged();
+    else
+        Recompute();
+}
+
+VehicleProfile MainWindow::CurrentVehicleProfile(const std::string& name) const
+{
+    VehicleProfile profile;
+    profile.name = name;
+    profile.vehicle = CurrentVehicleInputs();
+    profile.vehicle.txtteplota = VehicleInputs{}.txtteplota;
+    profile.vehicle.txttlak = VehicleInputs{}.txttlak;
+    profile.pulsesPerRevText = txpomer_->text().toStdString();
+    const PhysicsInputs& inputs = modelMenu_->Choice().inputs;
+    profile.otherBoxes = {{kRollingResistanceBox, inputs.rollingResistanceText},
+                          {kInertiaFactorBox, inputs.inertiaFactorText}};
+    return profile;
 }
 
 // --- Enabling ---
@@ -408,10 +446,14 @@ void MainWindow::BuildWrittenFileLine()
 void MainWindow::ShowWrittenFile(const std::string& path)
 {
     const QString full = QString::fromStdString(path);
-    const QString text = QString::fromStdString(LocalizeText("Zapsáno:")) + ' ' + full;
+    ShowMenuBarNote(QString::fromStdString(LocalizeText("Zapsáno:")) + ' ' + full, full);
+}
+
+void MainWindow::ShowMenuBarNote(const QString& text, const QString& toolTip)
+{
     const int room = std::max(writtenFile_->width(), writtenFile_->minimumWidth()) - 8;
     writtenFile_->setText(writtenFile_->fontMetrics().elidedText(text, Qt::ElideMiddle, room));
-    writtenFile_->setToolTip(full);
+    writtenFile_->setToolTip(toolTip);
     writtenFileTimer_->start();
 }
 

@@ -63,7 +63,9 @@ public:
     // --- Commands (also reachable from tests) ---
     void OpenRecording();
     // Loads `path` as the open command does once the dialog returned it.
-    void OpenRecordingFile(const std::string& path);
+    // `ownMessage`: the loaded message in the window's language (the import
+    // and the recording window); the open command's own stays Czech.
+    void OpenRecordingFile(const std::string& path, bool ownMessage = false);
     // Recording from the sound card and importing any common audio file
     // (windows/record/MainWindowRecording.cpp).
     void OpenRecordWindow();
@@ -102,10 +104,16 @@ public:
     bool PowerComputed() const { return powerFailure_ == PowerFailure::None; }
     // The boxes and the measurement record's results as a kept run holds them.
     void FillKeptRun(KeptRun& run) const;
-    // Puts a vehicle profile into the vehicle boxes and the unit, then
-    // recomputes once (when there are results to recompute).
-    void LoadVehicleBoxes(const VehicleInputs& vehicle);
+    // Puts a vehicle profile into the car's boxes (never the air), the unit,
+    // "Impulzů za otáčku:" and the model's car boxes, then recomputes once
+    // (analyses again when the pulses per revolution changed the results).
+    void LoadVehicleProfile(const VehicleProfile& profile);
+    // The profile the boxes now hold, named `name` (the air left out).
+    VehicleProfile CurrentVehicleProfile(const std::string& name) const;
     RunsMenu* Runs() const { return runsMenu_; }
+    // A line at the right of the menu bar for a few seconds (where the
+    // written file's name shows), e.g. that a run was kept.
+    void ShowMenuBarNote(const QString& text, const QString& toolTip);
 
     // How long a fit runs before the progress panel shows it (and offers to
     // stop it); tests set 0.
@@ -122,6 +130,7 @@ protected:
 private:
     // Building the window (MainWindowLayout.cpp).
     void BuildMenus();
+    void AddMenuMnemonics();
     void BuildAnalysisFrame(QWidget* central);
     void BuildPowerFrame(QWidget* central);
     void BuildSignalAndPulseFrames(QWidget* central);
@@ -170,7 +179,11 @@ private:
     bool PhysicalModelChosen() const;
     void DrawModelResults(Picture& target);
     // Takes a recording loaded from `path` as the open command does.
-    void CommitRecording(const std::string& path, LoadedRecording& loaded);
+    void CommitRecording(const std::string& path, LoadedRecording& loaded, bool ownMessage = false);
+    // The folder the file dialogs start in: that of the last recording
+    // opened, imported or recorded (kept in the settings); "" before the first.
+    QString LastFolder() const;
+    void RememberFolder(const std::string& path);
 
     MeasurementState& state_;
 

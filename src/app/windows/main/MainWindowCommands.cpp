@@ -48,6 +48,10 @@ QString Localized(std::string_view czech)
 
 constexpr std::string_view kFittingCaption = "[ Počítám křivku... ]";
 constexpr std::string_view kCancelCaption = "Zrušit";
+// The second line under the format message of a WAV the open command cannot take.
+constexpr std::string_view kImportHint = "Jiné zvukové soubory (i WAV jiného druhu) otevře „Soubor > Importovat…“.";
+// The loaded message of the import and the recording window, translated.
+constexpr std::string_view kRecordingLoadedText = "Záznam byl načten. Zkontrolujte nastavení signálu a proveďte analýzu";
 
 }  // namespace
 
@@ -57,8 +61,10 @@ void MainWindow::OpenRecording()
 {
     if (busy_)
         return;
+    // The first open starts where the specification's dialog starts (the
+    // current folder); later ones in the folder of the last recording.
     const std::string path = ShowFileDialog(this, "Wav audio sample (*.wav);;Digital sample (*.dig)", 1,
-                                            "Select a file", QString());
+                                            "Select a file", LastFolder());
     // A cancelled dialog changes nothing: the open recording stays the one
     // whose samples are in the store, so the analysis and the file names match it.
     if (path.empty())
@@ -66,7 +72,7 @@ void MainWindow::OpenRecording()
     OpenRecordingFile(path);
 }
 
-void MainWindow::OpenRecordingFile(const std::string& path)
+void MainWindow::OpenRecordingFile(const std::string& path, bool ownMessage)
 {
     SetBusy(true);
     bool progressShown = false;
@@ -82,14 +88,20 @@ void MainWindow::OpenRecordingFile(const std::string& path)
 
     if (loaded.status != LoadStatus::Loaded) {
         // The format messages are shown in Czech in every language; a file
-        // that cannot be read is told in the window's language.
-        ShowError(LocalizeFileMessage(loaded.message, LocalizeText));
+        // that cannot be read is told in the window's language. A WAV of
+        // another kind can still come in through the import: a second line
+        // says so, in the window's language.
+        std::string message = LocalizeFileMessage(loaded.message, LocalizeText);
+        if (loaded.message == kWavFormatMessage)
+            message += "\n\n" + LocalizeText(kImportHint);
+        ShowError(message);
         return;
     }
-    CommitRecording(path, loaded);
+    RememberFolder(path);
+    CommitRecording(path, loaded, ownMessage);
 }
 
-void MainWindow::CommitRecording(const std::string& path, LoadedRecording& loaded)
+void MainWindow::CommitRecording(const std::string& path, LoadedRecording& loaded, bool ownMessage)
 {
     state_.recordingPath = TakeRecordingPath(path);  // absolute: the outputs and the report name it whole
     state_.sampleStore = std::move(loaded.sampleStore);
@@ -99,7 +111,11 @@ void MainWindow::CommitRecording(const std::string& path, LoadedRecording& loade
     label6_->setText(QString::fromStdString(state_.recordingPath));
 
     DrawSignalPanel(1.0);
-    ShowMessage(this, MessageIcon::Information, QString::fromUtf8(kLoadedMessage.data(), kLoadedMessage.size()));
+    // The open command's message stays Czech in every language; the added
+    // ways in (import, recording) say it in the window's language.
+    ShowMessage(this, MessageIcon::Information,
+                ownMessage ? Localized(kRecordingLoadedText)
+                           : QString::fromUtf8(kLoadedMessage.data(), kLoadedMessage.size()));
     UpdateCommandStates();
     picture3_.SetBackColor(kWhite);
     RefreshPictures();

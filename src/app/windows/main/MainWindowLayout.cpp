@@ -6,9 +6,11 @@
 
 #include "app/windows/Artwork.h"
 #include "app/windows/ProgressPanel.h"
+#include "app/windows/main/ModelMenu.h"
 #include "app/windows/runs/RunsMenu.h"
 #include "app/windows/Twips.h"
 #include "app/Version.h"
+#include "controls/Mnemonics.h"
 #include "controls/MyButton.h"
 #include "controls/PictureBox.h"
 #include "draw/PictureAreas.h"
@@ -238,6 +240,9 @@ void MainWindow::BuildMenus()
     mnurecord_->setObjectName("mnurecord");
     mnuimport_ = soubor->addAction("Importovat…");
     mnuimport_->setObjectName("mnuimport");
+    // The added commands have shortcuts; the program's own items have none.
+    mnurecord_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuimport_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     mnuanalyze_ = soubor->addAction("Analyzovat");
     mnuanalyze_->setObjectName("mnuanalyze");
     mnuanalyze_->setVisible(false);
@@ -262,6 +267,16 @@ void MainWindow::BuildMenus()
     BuildModelMenu();
     // The run library (keep, compare, vehicle profiles).
     runsMenu_ = new RunsMenu(this, menuBar());
+}
+
+// The added menus and items get mnemonics in the language shown; the
+// program's own menus keep their captions as they are.
+void MainWindow::AddMenuMnemonics()
+{
+    AssignMnemonics({modelMenu_->Menu()->menuAction(), runsMenu_->Menu()->menuAction()});
+    AssignMnemonics({mnurecord_, mnuimport_});
+    for (QMenu* menu : {modelMenu_->Menu(), modelMenu_->CorrectionMenu(), runsMenu_->Menu()})
+        AssignMnemonics(menu->actions());
 }
 
 void MainWindow::BuildAnalysisFrame(QWidget* central)

@@ -3,6 +3,7 @@
 #include "app/windows/ModelDialog.h"
 
 #include <QActionGroup>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -65,6 +66,7 @@ ModelMenu::ModelMenu(QWidget* window, QMenuBar* bar) : QObject(window), window_(
     menu_->addSeparator();
     QMenu* correction = menu_->addMenu(QStringLiteral("Korekce na normální podmínky"));
     correction->setObjectName("mnukorekce");
+    correctionMenu_ = correction;
     auto* standards = new QActionGroup(this);
     standards->setExclusive(true);
     for (const CorrectionStandard s : kStandards) {
@@ -79,6 +81,9 @@ ModelMenu::ModelMenu(QWidget* window, QMenuBar* bar) : QObject(window), window_(
     }
     parameters_ = menu_->addAction(QStringLiteral("Parametry modelu…"));
     parameters_->setObjectName("mnuparametry");
+    classic_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
+    physical_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
+    parameters_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     connect(classic_, &QAction::triggered, this, [this] { ChooseModel(false); });
     connect(physical_, &QAction::triggered, this, [this] { ChooseModel(true); });
     connect(parameters_, &QAction::triggered, this, &ModelMenu::OpenParameters);
@@ -97,6 +102,7 @@ void ModelMenu::ShowChoice()
     physical_->setChecked(choice_.physical);
     for (const auto& [s, a] : corrections_)
         a->setChecked(s == choice_.inputs.correction);
+    correctionMenu_->setEnabled(choice_.physical);
 }
 
 void ModelMenu::Store()
@@ -145,6 +151,7 @@ void ModelMenu::OpenParameters()
 void ModelMenu::SetIdle(bool idle)
 {
     menu_->setEnabled(idle);
+    correctionMenu_->setEnabled(choice_.physical);
 }
 
 }  // namespace ventrolla

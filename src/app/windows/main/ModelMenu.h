@@ -52,6 +52,9 @@ public:
     QAction* PhysicalAction() const { return physical_; }
     QAction* CorrectionAction(CorrectionStandard standard) const;
     QAction* ParametersAction() const { return parameters_; }
+    // The standards: enabled only while the physical model is chosen (the
+    // classic calculation corrects nothing).
+    QMenu* CorrectionMenu() const { return correctionMenu_; }
 
 signals:
     void changed();
@@ -63,6 +66,7 @@ private:
     QWidget* window_ = nullptr;
     ModelChoice choice_;
     QMenu* menu_ = nullptr;
+    QMenu* correctionMenu_ = nullptr;
     QAction* classic_ = nullptr;
     QAction* physical_ = nullptr;
     QAction* parameters_ = nullptr;

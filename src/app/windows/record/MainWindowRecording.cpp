@@ -12,6 +12,9 @@
 #include "i18n/Trans.h"
 #include "measurement/RecordingLoader.h"
 
+#include <QFileInfo>
+#include <QSettings>
+
 namespace ventrolla {
 
 namespace {
@@ -42,7 +45,7 @@ void MainWindow::OpenRecordWindow()
     connect(window, &RecordingWindow::recorded, this,
             [this](const QString& path) {
                 if (!busy_)
-                    OpenRecordingFile(path.toStdString());
+                    OpenRecordingFile(path.toStdString(), true);
             },
             Qt::QueuedConnection);
     window->show();
@@ -53,7 +56,7 @@ void MainWindow::ImportSound()
     if (busy_)
         return;
     const QString filter = Localized("Zvukové soubory") + kSoundPatterns + ";;" + Localized("Všechny soubory") + " (*)";
-    const std::string path = ShowFileDialog(this, filter, 1, Localized("Importovat zvukový soubor"), QString());
+    const std::string path = ShowFileDialog(this, filter, 1, Localized("Importovat zvukový soubor"), LastFolder());
     if (path.empty())
         return;
     ImportSoundFile(path);
@@ -79,7 +82,21 @@ void MainWindow::ImportSoundFile(const std::string& path)
         ShowError(loaded.message);  // already in the window's language, naming the file and the reason
         return;
     }
-    CommitRecording(path, loaded);
+    RememberFolder(path);
+    CommitRecording(path, loaded, true);
+}
+
+QString MainWindow::LastFolder() const
+{
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla")
+        .value("Files/LastFolder")
+        .toString();
+}
+
+void MainWindow::RememberFolder(const std::string& path)
+{
+    QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla")
+        .setValue("Files/LastFolder", QFileInfo(QString::fromStdString(path)).absolutePath());
 }
 
 }  // namespace ventrolla

@@ -2,6 +2,7 @@
 
 #include "app/capture/Capture.h"
 #include "app/windows/Messages.h"
+#include "app/windows/Questions.h"
 #include "app/windows/record/RecordingSetup.h"
 #include "app/windows/record/SaveRecordingDialog.h"
 #include "audio/AudioTexts.h"
@@ -19,8 +20,13 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMediaDevices>
 #include <QPushButton>
+#include <QShortcut>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -43,6 +49,18 @@ constexpr uint64_t kFirstStoreIndex = 44;
 QString Localized(std::string_view czech)
 {
     return QString::fromStdString(LocalizeText(czech));
+}
+
+// What to try when an input cannot be found or started, under the message.
+constexpr std::string_view kInputHint =
+    "Zkontrolujte, že je vstup připojený a zvukový server běží, a vyberte vstup znovu ze seznamu. "
+    "Seznam vstupů se obnovuje sám, když systém vstup přidá nebo odebere.";
+constexpr std::string_view kStopQuestion = "Nahrávání běží. Zastavit je a zavřít okno?";
+
+// The message of a failed start with what to try under it.
+QString WithInputHint(const QString& message)
+{
+    return message + "\n\n" + Localized(kInputHint);
 }
 
 bool SameLimits(const DetectorSettings& a, const DetectorSettings& b)
@@ -181,6 +199,15 @@ RecordingWindow::RecordingWindow(RecordingInputs inputs, std::function<AnalysisI
     connect(start_, &QPushButton::clicked, this, [this] { StartRecording(); });
     connect(stop_, &QPushButton::clicked, this, [this] { StopRecording(); });
 
+    // The system's inputs come and go (a sound server restarted, a USB card
+    // plugged in): the list follows them while nothing records.
+    auto* media = new QMediaDevices(this);
+    connect(media, &QMediaDevices::audioInputsChanged, this, [this] { InputsChanged(); });
+    // Ctrl+W (and Esc, keyPressEvent) close the window; a recording is
+    // stopped first, when the user agrees.
+    auto* closeKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this);
+    connect(closeKey, &QShortcut::activated, this, [this] { RequestClose(); });
+
     frameTimer_.setInterval(kFrameMs);
     frameTimer_.setTimerType(Qt::PreciseTimer);
     connect(&frameTimer_, &QTimer::timeout, this, [this] { RefreshLive(); });
@@ -221,6 +248,31 @@ void RecordingWindow::FillDevices()
     }
     device_->setCurrentIndex(chosen >= 0 ? chosen : fallback);
     FillChannels();
+}
+
+void RecordingWindow::InputsChanged()
+{
+    if (IsRecording() || finishing_)
+        return;
+    const QVariant chosen = device_->currentData();
+    {
+        const QSignalBlocker quiet(device_);
+        FillDevices();
+        // The input chosen stays chosen while it is there.
+        if (const int index = device_->findData(chosen); index >= 0)
+            device_->setCurrentIndex(index);
+    }
+    FillChannels();
+}
+
+void RecordingWindow::RequestClose()
+{
+    if (IsRecording() && !finishing_) {
+        if (AskYesNo(this, Localized(kStopQuestion)))
+            StopRecording();
+        return;
+    }
+    close();
 }
 
 void RecordingWindow::FillChannels()
@@ -292,7 +344,8 @@ bool RecordingWindow::StartRecording()
     // A stereo input is opened as stereo, so the chosen channel is not mixed with the other.
     std::unique_ptr<AudioInput> input = inputs_.open ? inputs_.open(id, std::max(channel, std::min(offered, 2))) : nullptr;
     if (!input) {
-        ShowMessage(this, MessageIcon::Error, Localized(kDeviceNotFound) + ": " + device_->currentText());
+        ShowMessage(this, MessageIcon::Error,
+                    WithInputHint(Localized(kDeviceNotFound) + ": " + device_->currentText()));
         FillDevices();
         return false;
     }
@@ -308,7 +361,11 @@ bool RecordingWindow::StartRecording()
     traceRenderer_.SetLimits(shown_);
     std::string error;
     if (!capture->Start(settings, error)) {
-        ShowMessage(this, MessageIcon::Error, QString::fromStdString(LocalizeAudioMessage(error, LocalizeText)));
+        QString message = QString::fromStdString(LocalizeAudioMessage(error, LocalizeText));
+        if (error.rfind(std::string(kDeviceCannotStart), 0) == 0)
+            message = WithInputHint(message);
+        ShowMessage(this, MessageIcon::Error, message);
+        InputsChanged();
         return false;
     }
     capture_ = std::move(capture);
@@ -411,6 +468,16 @@ void RecordingWindow::Finish(const std::string& message, bool error)
     if (kept)
         emit recorded(QFile::decodeName(path.c_str()));
     close();
+}
+
+// Esc as a dialog takes it: when no control of the window used it.
+void RecordingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        RequestClose();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void RecordingWindow::closeEvent(QCloseEvent* event)

@@ -81,9 +81,14 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FillDevices();
+    // The system's list of inputs changed: the list again, the chosen one kept.
+    void InputsChanged();
+    // Esc, Ctrl+W: closes; while recording, asks and stops first.
+    void RequestClose();
     void FillChannels();
     void UpdateStates();
     void StoppedBySelf();

@@ -1,10 +1,12 @@
 #include "app/windows/runs/RunsMenu.h"
 
 #include "app/windows/Messages.h"
+#include "app/windows/Questions.h"
 #include "app/windows/main/MainWindow.h"
 #include "app/windows/runs/ComparisonWindow.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "i18n/Trans.h"
 #include "runs/RecordingHash.h"
 #include "runs/RunMessages.h"
 
@@ -17,12 +19,27 @@ namespace ventrolla {
 
 namespace {
 
-bool SameVehicle(const VehicleInputs& a, const VehicleInputs& b)
+// The boxes hold the profile's car; the air of the day may differ.
+bool HoldsProfile(const VehicleProfile& profile, const VehicleProfile& boxes)
 {
-    return a.txtprev1 == b.txtprev1 && a.txtprev2 == b.txtprev2 && a.r1 == b.r1 && a.r2 == b.r2 && a.r3 == b.r3 &&
-           a.tvaha == b.tvaha && a.txtteplota == b.txtteplota && a.txttlak == b.txttlak &&
-           a.txtplocha == b.txtplocha && a.txttreni == b.txttreni && a.txtztr == b.txtztr &&
-           a.txtvyska == b.txtvyska && a.unit == b.unit;
+    if (!SameCar(profile.vehicle, boxes.vehicle))
+        return false;
+    if (!profile.pulsesPerRevText.empty() && profile.pulsesPerRevText != boxes.pulsesPerRevText)
+        return false;
+    for (const auto& [box, text] : profile.otherBoxes) {
+        const auto shown = boxes.otherBoxes.find(box);
+        if (shown == boxes.otherBoxes.end() || shown->second != text)
+            return false;
+    }
+    return true;
+}
+
+// A name in the quotation marks of the language shown.
+QString Quoted(const std::string& name)
+{
+    if (Translator().Language() == "EN")
+        return '"' + QString::fromStdString(name) + '"';
+    return QString::fromUtf8("„") + QString::fromStdString(name) + QString::fromUtf8("“");
 }
 
 }  // namespace
@@ -50,13 +67,18 @@ RunsMenu::RunsMenu(MainWindow* window, QMenuBar* bar) : QObject(window), window_
     saveVehicle_->setObjectName("mnusavevehicle");
     loadVehicle_ = menu_->addAction(QStringLiteral("Načíst vozidlo…"));
     loadVehicle_->setObjectName("mnuloadvehicle");
-    for (QAction* a : {keep_, compare_})
+    deleteVehicle_ = menu_->addAction(QStringLiteral("Smazat vozidlo…"));
+    deleteVehicle_->setObjectName("mnudeletevehicle");
+    saveVehicle_->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    loadVehicle_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+    for (QAction* a : {keep_, compare_, saveVehicle_, loadVehicle_})
         a->setShortcutContext(Qt::WindowShortcut);
 
     connect(keep_, &QAction::triggered, this, &RunsMenu::KeepRun);
     connect(compare_, &QAction::triggered, this, &RunsMenu::CompareRuns);
     connect(saveVehicle_, &QAction::triggered, this, &RunsMenu::SaveVehicle);
     connect(loadVehicle_, &QAction::triggered, this, &RunsMenu::LoadVehicle);
+    connect(deleteVehicle_, &QAction::triggered, this, &RunsMenu::DeleteVehicle);
     // The library is opened the first time the menu is looked at; writes are
     // then offered only when it takes them.
     connect(menu_, &QMenu::aboutToShow, this, [this] {
@@ -83,9 +105,11 @@ bool RunsMenu::CanKeep() const
     return Idle() && window_->CurrentPhase() == MainWindow::Phase::Analysed && window_->PowerComputed();
 }
 
+// The boxes take a profile in every phase: loading the car before the
+// analysis is the usual order.
 bool RunsMenu::CanLoadVehicle() const
 {
-    return Idle() && window_->CurrentPhase() == MainWindow::Phase::Analysed;
+    return Idle();
 }
 
 void RunsMenu::UpdateStates()
@@ -97,6 +121,7 @@ void RunsMenu::UpdateStates()
     compare_->setEnabled(Idle() && readable);
     saveVehicle_->setEnabled(Idle() && writable);
     loadVehicle_->setEnabled(CanLoadVehicle() && readable);
+    deleteVehicle_->setEnabled(Idle() && writable);
 }
 
 WindowRunLibrary* RunsMenu::Library()
@@ -135,7 +160,8 @@ void RunsMenu::KeepRun()
     if (!vehicleName_.empty()) {
         VehicleProfile profile;
         std::string ignored;
-        if (library->library.GetVehicle(vehicleName_, profile, ignored) && SameVehicle(profile.vehicle, run.vehicle))
+        if (library->library.GetVehicle(vehicleName_, profile, ignored) &&
+            HoldsProfile(profile, window_->CurrentVehicleProfile(vehicleName_)))
             run.vehicleName = vehicleName_;
     }
     const std::optional<NameAndNote> named = AskNameAndNote(
@@ -156,6 +182,10 @@ void RunsMenu::KeepRun()
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return;
     }
+    window_->ShowMenuBarNote(
+        RunsText("Běh uložen v knihovně pod číslem") + ' ' + QString::number(run.id) + ": " +
+            QString::fromStdString(run.name),
+        QString::fromStdString(library->library.Path()));
     if (comparison_)
         comparison_->Reload(run.id);
 }
@@ -185,11 +215,12 @@ void RunsMenu::SaveVehicle()
         AskNameAndNote(window_, RunsText("Uložit vozidlo…"), {vehicleName_, {}}, AskFor::Name);
     if (!named)
         return;
-    VehicleProfile profile;
-    profile.name = named->name;
-    profile.vehicle = window_->CurrentVehicleInputs();
-    // Here the physical model's further vehicle boxes join the profile (profile.otherBoxes).
+    VehicleProfile profile = window_->CurrentVehicleProfile(named->name);
+    VehicleProfile existing;
     std::string error;
+    if (library->library.GetVehicle(profile.name, existing, error) &&
+        !AskYesNo(window_, RunsText("Vozidlo %1 už v knihovně je. Nahradit je?").arg(Quoted(profile.name))))
+        return;
     if (!library->library.SaveVehicle(profile, error)) {
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -224,8 +255,43 @@ void RunsMenu::LoadVehicle()
     const int index = static_cast<int>(names.indexOf(*chosen));
     if (index < 0)
         return;
-    window_->LoadVehicleBoxes(profiles[static_cast<size_t>(index)].vehicle);
+    window_->LoadVehicleProfile(profiles[static_cast<size_t>(index)]);
     vehicleName_ = profiles[static_cast<size_t>(index)].name;
+}
+
+void RunsMenu::DeleteVehicle()
+{
+    if (!Idle())
+        return;
+    WindowRunLibrary* library = WritableLibrary();
+    if (library == nullptr)
+        return;
+    std::vector<VehicleProfile> profiles;
+    std::string error;
+    if (!library->library.ListVehicles(profiles, error)) {
+        ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
+        return;
+    }
+    if (profiles.empty()) {
+        ShowMessage(window_, MessageIcon::Information, RunsText("V knihovně není uložené žádné vozidlo."));
+        return;
+    }
+    QStringList names;
+    for (const VehicleProfile& p : profiles)
+        names << QString::fromStdString(p.name);
+    const std::optional<QString> chosen =
+        AskChoice(window_, RunsText("Smazat vozidlo…"), RunsText("Vozidlo:"), names);
+    if (!chosen || !names.contains(*chosen))
+        return;
+    const std::string name = chosen->toStdString();
+    if (!AskYesNo(window_, RunsText("Smazat vozidlo %1?").arg(Quoted(name))))
+        return;
+    if (!library->library.DeleteVehicle(name, error)) {
+        ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
+        return;
+    }
+    if (vehicleName_ == name)
+        vehicleName_.clear();
 }
 
 }  // namespace ventrolla

@@ -5,8 +5,8 @@
 //
 // What may run follows from the main window's phase, as its other commands:
 // keeping needs the results of a successful analysis with a computed power;
-// loading a vehicle needs the vehicle boxes (enabled with those results);
-// comparing and saving a vehicle need only that no long loop runs. Writes
+// comparing and the vehicles (save, load, delete) need only that no long
+// loop runs. Writes
 // are not offered when the library can only be read; a library that cannot
 // be opened says why and the measurement goes on as before.
 
@@ -45,6 +45,7 @@ public:
     void CompareRuns();
     void SaveVehicle();
     void LoadVehicle();
+    void DeleteVehicle();
 
     QMenu* Menu() const { return menu_; }
     // The comparison window while it is open; null otherwise.
@@ -66,6 +67,7 @@ private:
     QAction* compare_ = nullptr;
     QAction* saveVehicle_ = nullptr;
     QAction* loadVehicle_ = nullptr;
+    QAction* deleteVehicle_ = nullptr;
     std::shared_ptr<WindowRunLibrary> library_;
     QPointer<ComparisonWindow> comparison_;
     std::string vehicleName_;  // the profile last loaded into or saved from the boxes

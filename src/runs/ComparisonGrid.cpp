@@ -1,7 +1,7 @@
 #include "runs/ComparisonGrid.h"
 
 #include "measurement/FileIo.h"
-#include "runs/PeakDifference.h"
+#include "physics/PeakDifference.h"
 
 #include <charconv>
 #include <cmath>

@@ -14,7 +14,7 @@
 // runs in the order given (every power in the grid's one unit); with a
 // baseline, then "diff_<id>,diffLow_<id>,diffHigh_<id>" for every other run:
 // its power minus the baseline's at that speed and the 95 % interval of that
-// difference from both runs' bands (runs/PeakDifference.h; empty where either
+// difference from both runs' bands (physics/PeakDifference.h; empty where either
 // run has no band). Then one line per grid speed; numbers with a "." decimal
 // point whatever the locale (shortest form that reads back as the same
 // single-precision value), empty cells empty; UTF-8, lines ending in "\n".

@@ -483,7 +483,7 @@ TEST_F(RunsWindowTest, ExportsTheComparisonInFourFormats)
     const Case cases[] = {
         {"cmp.png", 0, "cmp.png", "\x89PNG"},
         {"cmp.svg", 1, "cmp.svg", "<?xml"},
-        {"cmp", 2, "cmp.csv", "rpm,power_" + std::to_string(ids[1]) + ",torque_" + std::to_string(ids[1])},
+        {"cmp", 2, "cmp.csv", "rpm,power_" + std::to_string(ids[0]) + "_kW,torque_" + std::to_string(ids[0]) + "_Nm"},
         {"cmp.pdf", 3, "cmp.pdf", "%PDF"},
     };
     for (const Case& k : cases) {
@@ -493,9 +493,9 @@ TEST_F(RunsWindowTest, ExportsTheComparisonInFourFormats)
         EXPECT_EQ(text.rfind(k.start, 0), 0u) << k.written << ": " << text.substr(0, 40);
         EXPECT_TRUE(c->StatusText().contains(QString::fromStdString(dir_.File(k.written)))) << k.written;
     }
-    // The CSV: steps of 50 rev/min, the runs in the table's order (newest first).
+    // The CSV: steps of 50 rev/min, the runs in the order chosen.
     const std::string csv = test::ReadText(dir_.File("cmp.csv"));
-    EXPECT_NE(csv.find("\n4000,54,147,45,122.5\n"), std::string::npos) << csv.substr(0, 200);
+    EXPECT_NE(csv.find("\n4000,45,122.5,54,147\n"), std::string::npos) << csv.substr(0, 200);
 
     // A file that cannot be written: the message names it.
     SetSavePathPresenter([&](const QString&) { return SaveChoice{dir_.File("no/such/folder/x.png"), 0}; });

@@ -108,15 +108,23 @@ TEST(ComparisonChart, MapsEngineSpeedToThePositionAndBackInBothPanels)
     }
 }
 
-// Pixels within 24 of `colour` in each channel, in rows [y0, y1).
+// Pixels of `colour` in rows [y0, y1): the colour itself within 24 in each
+// channel, or (a thin line lying between two pixel rows) the colour at least
+// half mixed into the white background.
 int CountNear(const QImage& image, const QColor& colour, int y0, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor p = image.pixelColor(x, y);
-            n += std::abs(p.red() - colour.red()) < 24 && std::abs(p.green() - colour.green()) < 24 &&
-                 std::abs(p.blue() - colour.blue()) < 24;
+            bool near = std::abs(p.red() - colour.red()) < 24 && std::abs(p.green() - colour.green()) < 24 &&
+                        std::abs(p.blue() - colour.blue()) < 24;
+            // p = a·colour + (1 − a)·white, the same a in every channel.
+            const double a = (255.0 - p.red()) / std::max(1, 255 - colour.red());
+            near = near || (a >= 0.5 && a <= 1.05 &&
+                            std::abs(255.0 - a * (255 - colour.green()) - p.green()) < 20 &&
+                            std::abs(255.0 - a * (255 - colour.blue()) - p.blue()) < 20);
+            n += near;
         }
     return n;
 }
@@ -202,9 +210,12 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
 {
     test::EnsureGuiApp();
     test::TempDir dir;
-    const ComparisonView view = TwoRuns(0);
-    const std::vector<ComparisonTableRow> rows = {{"Před", "Fabia", "2026-12-13 04:45", "classic"},
-                                                  {"Po", "Fabia", "2026-12-13 05:10", "classic"}};
+    ComparisonView view = TwoRuns(0);
+    for (ComparedRun& run : view.runs) {
+        run.vehicleName = "Fabia";
+        run.keptAt = "2026-12-13 04:45";
+        run.model = "classic";
+    }
     struct Writer {
         const char* name;
         std::function<bool(const std::string&, std::string&)> save;
@@ -224,7 +235,7 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
              EXPECT_NE(text.find("<polyline"), std::string::npos);  // the curves stay vectors
              EXPECT_NE(text.find("Před"), std::string::npos);      // and the names text
          }},
-        {"pdf", [&](const std::string& p, std::string& e) { return SaveComparisonPdf(p, view, rows, e); },
+        {"pdf", [&](const std::string& p, std::string& e) { return SaveComparisonPdf(p, view, e); },
          [](const std::string& p) { EXPECT_EQ(test::ReadText(p).rfind("%PDF-", 0), 0u); }},
     };
     for (const Writer& w : writers) {

@@ -1,6 +1,7 @@
 // The interval of a difference of two runs' peaks.
 
-#include "runs/PeakDifference.h"
+#include "physics/PeakDifference.h"
+#include "runs/KeptRun.h"
 
 #include <gtest/gtest.h>
 
@@ -51,13 +52,13 @@ TEST(PeakDifference, ThePeaksIntervalIsTheBandAtItsEngineSpeedInTheShownUnit)
     c.powerLow = {88, 96, 93};
     c.powerHigh = {91, 102, 96};
     // Between two samples: interpolated; scaled into another unit.
-    const ValueWithInterval between = PeakPowerWithInterval(c, 101, 5150, 2.0);
+    const ValueWithInterval between = PeakPowerWithInterval({c.rpm, c.powerLow, c.powerHigh}, 101, 5150, 2.0);
     EXPECT_DOUBLE_EQ(between.value, 202);
     EXPECT_DOUBLE_EQ(between.low, (96 + 93) / 2.0 * 2.0);
     EXPECT_DOUBLE_EQ(between.high, (102 + 96) / 2.0 * 2.0);
     EXPECT_TRUE(between.HasInterval());
 
-    const ValueWithInterval at = PeakPowerWithInterval(c, 100, 5100);
+    const ValueWithInterval at = PeakPowerWithInterval({c.rpm, c.powerLow, c.powerHigh}, 100, 5100);
     EXPECT_DOUBLE_EQ(at.low, 96);
     EXPECT_DOUBLE_EQ(at.high, 102);
 
@@ -65,8 +66,8 @@ TEST(PeakDifference, ThePeaksIntervalIsTheBandAtItsEngineSpeedInTheShownUnit)
     RunCurves classic = c;
     classic.powerLow.clear();
     classic.powerHigh.clear();
-    for (const ValueWithInterval& v : {PeakPowerWithInterval(classic, 100, 5100), PeakPowerWithInterval(c, 100, 6000),
-                                       PeakPowerWithInterval(c, 100, kNaN)}) {
+    for (const ValueWithInterval& v : {PeakPowerWithInterval({classic.rpm, classic.powerLow, classic.powerHigh}, 100, 5100), PeakPowerWithInterval({c.rpm, c.powerLow, c.powerHigh}, 100, 6000),
+                                       PeakPowerWithInterval({c.rpm, c.powerLow, c.powerHigh}, 100, kNaN)}) {
         EXPECT_DOUBLE_EQ(v.value, 100);
         EXPECT_FALSE(v.HasInterval());
         EXPECT_TRUE(std::isnan(v.low) && std::isnan(v.high));

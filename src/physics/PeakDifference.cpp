@@ -1,4 +1,4 @@
-#include "runs/PeakDifference.h"
+#include "physics/PeakDifference.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,13 +52,13 @@ DifferenceWithInterval Difference(const ValueWithInterval& run, const ValueWithI
     return d;
 }
 
-ValueWithInterval PeakPowerWithInterval(const RunCurves& curves, double maxPower, double maxPowerRpm, double scale)
+ValueWithInterval PeakPowerWithInterval(const PowerBand& band, double maxPower, double maxPowerRpm, double scale)
 {
     ValueWithInterval v{maxPower * scale, kNaN, kNaN};
-    if (!std::isfinite(maxPowerRpm) || curves.powerLow.empty() || curves.powerHigh.empty())
+    if (!std::isfinite(maxPowerRpm) || band.low.empty() || band.high.empty())
         return v;
-    v.low = BandAt(curves.rpm, curves.powerLow, maxPowerRpm) * scale;
-    v.high = BandAt(curves.rpm, curves.powerHigh, maxPowerRpm) * scale;
+    v.low = BandAt(band.rpm, band.low, maxPowerRpm) * scale;
+    v.high = BandAt(band.rpm, band.high, maxPowerRpm) * scale;
     if (!v.HasInterval())
         v.low = v.high = kNaN;
     return v;

@@ -1,7 +1,7 @@
 #pragma once
-// Whether one run's peak power really differs from another's (no Qt).
+// Whether one run's peak power really differs from another's.
 //
-// Each run's band (powerLow/powerHigh of its curves) is read as its 95 %
+// Each run's band (its power curve's low and high edges) is read as its 95 %
 // interval. At the peak, a run's interval is the band's value at the engine
 // speed of its maximum power. The difference of two values (run minus
 // baseline) gets the interval of a difference of independent errors: the
@@ -13,9 +13,8 @@
 // without a band (the classic calculation) has no known interval; then the
 // difference has none either, and nothing is said about significance.
 
-#include "runs/KeptRun.h"
-
 #include <optional>
+#include <vector>
 
 namespace ventrolla {
 
@@ -39,7 +38,12 @@ DifferenceWithInterval Difference(const ValueWithInterval& run, const ValueWithI
 // for another unit) with its band at that engine speed, interpolated
 // linearly between the samples around it; no interval when the curves carry
 // no band there.
-ValueWithInterval PeakPowerWithInterval(const RunCurves& curves, double maxPower, double maxPowerRpm,
+struct PowerBand {
+    const std::vector<float>& rpm;
+    const std::vector<float>& low;   // empty: no band
+    const std::vector<float>& high;
+};
+ValueWithInterval PeakPowerWithInterval(const PowerBand& band, double maxPower, double maxPowerRpm,
                                         double scale = 1.0);
 
 }  // namespace ventrolla

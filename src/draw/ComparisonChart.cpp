@@ -701,7 +701,7 @@ std::string VehicleValuesText(const VehicleInputs& v)
         parts.push_back(LocalizeText("převody") + " " + v.txtprev1 + " × " + v.txtprev2);
     if (!v.r1.empty() || !v.r2.empty() || !v.r3.empty())
         parts.push_back(LocalizeText("pneumatika") + " " + v.r2 + "/" + v.r3 + " R" + v.r1);
-    add("plocha", v.txtplocha, " m²");
+    add("plocha", v.txtplocha, "");  // as typed: thousandths of a square metre
     add("cx", v.txttreni, "");
     add("ztráty", v.txtztr, " %");
     add("teplota", v.txtteplota, " °C");

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -248,6 +249,147 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
         EXPECT_FALSE(w.save(nowhere, error));
         EXPECT_NE(error.find(nowhere), std::string::npos) << error;
     }
+}
+
+}  // namespace
+}  // namespace ventrolla
+
+namespace ventrolla {
+namespace {
+
+// A run of TwoRuns with a power band of ±`half` around its curve.
+void AddBand(ComparedRun& run, float half)
+{
+    for (const float p : run.curves.power) {
+        run.curves.powerLow.push_back(p - half);
+        run.curves.powerHigh.push_back(p + half);
+    }
+}
+
+// Long names, notes and a run kept in HP: the legend shows every name and
+// every maximum whole, all in the view's one unit.
+TEST(ComparisonChart, TheLegendKeepsEveryNameAndNumberWholeInOneUnit)
+{
+    test::EnsureGuiApp();
+    test::TempDir dir;
+    ComparisonView view = TwoRuns(-1);
+    view.unit = "kW";
+    view.runs[0].name = "Před úpravou výfuku a sání, druhý rychlostní stupeň, ráno";
+    view.runs[1].name = "Po úpravě výfuku a sání, druhý rychlostní stupeň, odpoledne";
+    view.runs[1].note = "nové svíčky";
+    view.runs[1].keptAt = "2026-12-13 15:10";
+    view.runs[1].model = "physical";
+    view.runs[1].correction = "din-70020";
+    std::string error;
+    ASSERT_TRUE(SaveComparisonSvg(dir.File("l.svg"), view, {640, 400}, error)) << error;
+    const std::string svg = test::ReadText(dir.File("l.svg"));
+    for (const std::string& whole : {view.runs[0].name, view.runs[1].name, std::string("50.0 kW @ 5000"),
+                                    std::string("100.0 Nm @ 1000"), std::string("65.0 kW @ 6000"),
+                                    std::string("120.0 Nm @ 2000"), std::string("nové svíčky"),
+                                    std::string("fyzikální, DIN 70020"), std::string("2026-12-13 15:10")})
+        EXPECT_NE(svg.find(whole), std::string::npos) << whole;
+    EXPECT_EQ(svg.find("HP"), std::string::npos) << "one unit throughout";
+    EXPECT_EQ(svg.find("…"), std::string::npos) << "nothing cut";
+    // In HP the kW run is converted the other way.
+    view.unit = "HP";
+    const std::vector<CursorReading> hp = ReadAtRpm(view, 3000.0);
+    EXPECT_NEAR(hp[0].power, 30.0 * 1.341, 1e-9);
+    EXPECT_NEAR(hp[1].power, 35.0 * 1.341, 1e-3);
+}
+
+// Each difference against the baseline is stated with its 95 % interval
+// from both runs' bands, or as within the runs' repeatability, or as
+// unknown for a run without a band.
+TEST(ComparisonChart, SaysWhetherEachDifferenceIsRealAndItsInterval)
+{
+    test::EnsureGuiApp();
+    struct Case {
+        const char* what;
+        float baseBand, runBand;  // half-widths; 0: no band
+        std::string sentence;
+    };
+    // The peaks: 50 kW (Před) and 65 kW (Po): +15 kW.
+    const Case cases[] = {
+        {"narrow bands", 3.0f, 4.0f, "Po proti Před: max. výkon +15.0 kW (+10.0 až +20.0, 95 %)"},
+        {"wide bands", 9.0f, 13.0f,
+         "Po proti Před: max. výkon +15.0 kW (-0.8 až +30.8, 95 %), v mezích opakovatelnosti běhů"},
+        {"a classic baseline", 0.0f, 4.0f,
+         "Po proti Před: max. výkon +15.0 kW, interval neznámý, běh bez pásma nejistoty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComparisonView view = TwoRuns(0);
+        view.unit = "kW";
+        if (c.baseBand > 0)
+            AddBand(view.runs[0], c.baseBand);
+        if (c.runBand > 0)
+            AddBand(view.runs[1], c.runBand * 1.341f);  // the HP run's band in HP
+        // The HP run's peak sits where its band is read.
+        EXPECT_EQ(DifferenceSentence(view, 1).toStdString(), c.sentence);
+        EXPECT_TRUE(DifferenceSentence(view, 0).isEmpty()) << "the baseline against itself";
+        const std::vector<PeakComparison> peaks = ComparePeaks(view);
+        ASSERT_EQ(peaks.size(), 2u);
+        EXPECT_FALSE(peaks[0].difference.has_value());
+        ASSERT_TRUE(peaks[1].difference.has_value());
+        EXPECT_NEAR(peaks[1].difference->difference, 15.0, 1e-3);
+        // Along the engine speed the same rule gives the shaded interval.
+        const CursorReading at = ReadAtRpm(view, 4000.0)[1];
+        EXPECT_EQ(std::isfinite(at.deltaPowerLow), c.baseBand > 0 && c.runBand > 0);
+        if (std::isfinite(at.deltaPowerLow)) {
+            EXPECT_NEAR(at.deltaPowerHigh - at.deltaPower, std::hypot(c.baseBand, c.runBand), 1e-3);
+        }
+    }
+    EXPECT_TRUE(DifferenceSentence(TwoRuns(-1), 1).isEmpty()) << "no baseline, no sentence";
+}
+
+// The PDF's table holds each run's whole name, note, vehicle and its boxes,
+// date, maxima in the view's unit and the model with its standard.
+TEST(ComparisonChart, ThePdfTableHoldsEverythingTheWindowShowsWhole)
+{
+    test::EnsureGuiApp();
+    test::TempDir dir;
+    ComparisonView view = TwoRuns(0);
+    view.unit = "kW";
+    KeptRun kept;
+    kept.id = 9;
+    kept.name = "Po úpravě výfuku a sání, druhý rychlostní stupeň";
+    kept.note = "nové svíčky, 98 oktanů";
+    kept.vehicleName = "Fabia 1.4 MPI";
+    kept.vehicle.tvaha = "1150";
+    kept.vehicle.txtprev1 = "4.2";
+    kept.vehicle.txtprev2 = "1.35";
+    kept.keptAt = "2026-12-13T15:10:00Z";
+    kept.model = "physical";
+    kept.correction = "eec-80-1269";
+    kept.curves = view.runs[1].curves;
+    kept.vehicle.unit = PowerUnit::Horsepower;
+    kept.maxPower = view.runs[1].maxPower;
+    kept.maxPowerRpm = view.runs[1].maxPowerRpm;
+    kept.maxTorque = view.runs[1].maxTorque;
+    kept.maxTorqueRpm = view.runs[1].maxTorqueRpm;
+    view.runs[1] = ComparedFromKept(kept);
+    std::string error;
+    const std::string pdf = dir.File("t.pdf");
+    ASSERT_TRUE(SaveComparisonPdf(pdf, view, error)) << error;
+    const std::string txt = dir.File("t.txt");
+    // In the order drawn; the reader puts spaces of its own between glyphs
+    // and breaks a wrapped cell into lines, so the texts are compared without
+    // any white space.
+    ASSERT_EQ(std::system(("pdftotext -raw -enc UTF-8 '" + pdf + "' '" + txt + "'").c_str()), 0) << "poppler-utils";
+    const auto squeezed = [](const std::string& from) {
+        std::string to;
+        for (const char ch : from)
+            if (!std::isspace(static_cast<unsigned char>(ch)))
+                to += ch;
+        return to;
+    };
+    const std::string text = squeezed(test::ReadText(txt));
+    for (const std::string& whole :
+         {kept.name, kept.note, kept.vehicleName, std::string("hmotnost 1150 kg"), std::string("převody 4.2 × 1.35"),
+          std::string("2026-12-13 15:10"), std::string("fyzikální, EHS 80/1269"), std::string("Max. výkon [kW]"),
+          std::string("65.0 @ 6000"), std::string("50.0 @ 5000"),
+          std::string("Po úpravě výfuku a sání, druhý rychlostní stupeň proti Před: max. výkon +15.0 kW")})
+        EXPECT_NE(text.find(squeezed(whole)), std::string::npos) << whole << "\n" << text;
 }
 
 }  // namespace

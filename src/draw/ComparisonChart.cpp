@@ -702,7 +702,8 @@ std::string VehicleValuesText(const VehicleInputs& v)
     if (!v.r1.empty() || !v.r2.empty() || !v.r3.empty())
         parts.push_back(LocalizeText("pneumatika") + " " + v.r2 + "/" + v.r3 + " R" + v.r1);
     add("plocha", v.txtplocha, "");  // as typed: thousandths of a square metre
-    add("cx", v.txttreni, "");
+    if (!v.txttreni.empty())
+        parts.push_back("cx " + v.txttreni);
     add("ztráty", v.txtztr, " %");
     add("teplota", v.txtteplota, " °C");
     add("tlak", v.txttlak, " hPa");
@@ -760,7 +761,7 @@ QString DifferenceSentence(const ComparisonView& view, int index)
     const PeakComparison peak = ComparePeaks(view)[index];
     const DifferenceWithInterval& d = *peak.difference;
     QString text = QString::fromStdString(view.runs[index].name) + ' ' + Tr("proti") + ' ' +
-                   QString::fromStdString(view.runs[view.baseline].name) + ": " + Tr("max. výkon") + ' ' +
+                   QString::fromStdString(view.runs[view.baseline].name) + ": " + Tr("nejvyšší výkon") + ' ' +
                    Decimal(d.difference, true) + ' ' + QString::fromStdString(ComparisonUnit(view));
     if (!d.significant)
         return text + QStringLiteral(", ") + Tr("interval neznámý, běh bez pásma nejistoty");

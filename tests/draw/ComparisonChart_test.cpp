@@ -310,11 +310,11 @@ TEST(ComparisonChart, SaysWhetherEachDifferenceIsRealAndItsInterval)
     };
     // The peaks: 50 kW (Před) and 65 kW (Po): +15 kW.
     const Case cases[] = {
-        {"narrow bands", 3.0f, 4.0f, "Po proti Před: max. výkon +15.0 kW (+10.0 až +20.0, 95 %)"},
+        {"narrow bands", 3.0f, 4.0f, "Po proti Před: nejvyšší výkon +15.0 kW (+10.0 až +20.0, 95 %)"},
         {"wide bands", 9.0f, 13.0f,
-         "Po proti Před: max. výkon +15.0 kW (-0.8 až +30.8, 95 %), v mezích opakovatelnosti běhů"},
+         "Po proti Před: nejvyšší výkon +15.0 kW (-0.8 až +30.8, 95 %), v mezích opakovatelnosti běhů"},
         {"a classic baseline", 0.0f, 4.0f,
-         "Po proti Před: max. výkon +15.0 kW, interval neznámý, běh bez pásma nejistoty"},
+         "Po proti Před: nejvyšší výkon +15.0 kW, interval neznámý, běh bez pásma nejistoty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,7 +388,7 @@ TEST(ComparisonChart, ThePdfTableHoldsEverythingTheWindowShowsWhole)
          {kept.name, kept.note, kept.vehicleName, std::string("hmotnost 1150 kg"), std::string("převody 4.2 × 1.35"),
           std::string("2026-12-13 15:10"), std::string("fyzikální, EHS 80/1269"), std::string("Max. výkon [kW]"),
           std::string("65.0 @ 6000"), std::string("50.0 @ 5000"),
-          std::string("Po úpravě výfuku a sání, druhý rychlostní stupeň proti Před: max. výkon +15.0 kW")})
+          std::string("Po úpravě výfuku a sání, druhý rychlostní stupeň proti Před: nejvyšší výkon +15.0 kW")})
         EXPECT_NE(text.find(squeezed(whole)), std::string::npos) << whole << "\n" << text;
 }
 

@@ -86,6 +86,11 @@ const std::vector<std::string>& KnownCzechTexts()
         "Porovnat lze nejvýše šest běhů.", "Název", "Název:", "Datum",
         // The comparison chart's own lines and the batch command's run library.
         "Točivý moment", "Rozdíl proti", "Žádný běh k porovnání", "Číslo", "Běh uložen v knihovně pod číslem",
+        // One unit, the difference's interval, deleted runs, notes, the vehicle boxes in the files.
+        "hmotnost", "převody", "pneumatika", "plocha", "ztráty", "teplota", "tlak", "výška", "proti",
+        "nejvyšší výkon", "až", "v mezích opakovatelnosti běhů", "interval neznámý, běh bez pásma nejistoty",
+        "Odstranit smazané…", "Odstranit natrvalo smazané běhy:", "Smazané běhy nepůjde vrátit.",
+        "Smazané běhy odstraněny natrvalo:", "Jednotka:", "Poznámka", "porovnani",
     };
     static const std::vector<std::string> all = [] {
         std::vector<std::string> with = texts;

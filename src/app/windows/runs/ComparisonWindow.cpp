@@ -204,8 +204,12 @@ void ComparisonWindow::BuildLayout()
     layout->addWidget(status_);
 
     connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        proxy_->setFilterFixedString(text);
-        ShowChosenInTable();  // hidden runs stay chosen
+        {
+            // Rows leaving the table leave its selection, not the comparison.
+            const QScopedValueRollback<bool> quiet(syncing_, true);
+            proxy_->setFilterFixedString(text);
+        }
+        ShowChosenInTable();
     });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionEdited(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateCommands(); });

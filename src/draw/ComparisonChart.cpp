@@ -691,23 +691,25 @@ std::string ShownModelText(const std::string& model, const std::string& correcti
 
 std::string VehicleValuesText(const VehicleInputs& v)
 {
+    // A number and its unit never part at a line's end (no-break spaces).
+    const std::string nbsp = "\u00a0";
     std::vector<std::string> parts;
     const auto add = [&](const char* czech, const std::string& value, const char* unit) {
         if (!value.empty())
-            parts.push_back(LocalizeText(czech) + " " + value + unit);
+            parts.push_back(LocalizeText(czech) + " " + value + (*unit ? nbsp + unit : std::string()));
     };
-    add("hmotnost", v.tvaha, " kg");
+    add("hmotnost", v.tvaha, "kg");
     if (!v.txtprev1.empty() || !v.txtprev2.empty())
-        parts.push_back(LocalizeText("převody") + " " + v.txtprev1 + " × " + v.txtprev2);
+        parts.push_back(LocalizeText("převody") + " " + v.txtprev1 + nbsp + "×" + nbsp + v.txtprev2);
     if (!v.r1.empty() || !v.r2.empty() || !v.r3.empty())
-        parts.push_back(LocalizeText("pneumatika") + " " + v.r2 + "/" + v.r3 + " R" + v.r1);
+        parts.push_back(LocalizeText("pneumatika") + " " + v.r2 + "/" + v.r3 + nbsp + "R" + v.r1);
     add("plocha", v.txtplocha, "");  // as typed: thousandths of a square metre
     if (!v.txttreni.empty())
         parts.push_back("cx " + v.txttreni);
-    add("ztráty", v.txtztr, " %");
-    add("teplota", v.txtteplota, " °C");
-    add("tlak", v.txttlak, " hPa");
-    add("výška", v.txtvyska, " m");
+    add("ztráty", v.txtztr, "%");
+    add("teplota", v.txtteplota, "°C");
+    add("tlak", v.txttlak, "hPa");
+    add("výška", v.txtvyska, "m");
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : ", ") + part;
@@ -962,7 +964,7 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
         // The table: one row per run, its colour before the name; every cell
         // wraps, and the whole table takes a smaller type when the page is short.
         const std::string unit = ComparisonUnit(view);
-        const std::array<double, 6> widths = {0.20, 0.25, 0.11, 0.13, 0.13, 0.18};
+        const std::array<double, 6> widths = {0.20, 0.26, 0.10, 0.13, 0.13, 0.18};
         const std::array<QString, 6> heads = {Tr("Název"),
                                               Tr("Vozidlo"),
                                               Tr("Datum"),
@@ -1001,7 +1003,7 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
                 for (size_t c = 0; c < row.size(); ++c) {
                     const double w = widths[c] * page.width() - 2.0 * mm - (c == 0 && r > 0 ? 5.5 * mm : 0.0);
                     const QRectF need = QFontMetricsF(r == 0 ? bold : font)
-                                            .boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap | Qt::TextWrapAnywhere,
+                                            .boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap,
                                                           row[c]);
                     h = std::max(h, need.height());
                 }
@@ -1028,7 +1030,7 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
                 }
                 painter.setPen(Qt::black);
                 painter.drawText(QRectF(textLeft, y + 0.8 * mm, x + w - textLeft - 1.0 * mm, heights[r]),
-                                 Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap | Qt::TextWrapAnywhere, row[c]);
+                                 Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, row[c]);
                 x += w;
             }
             y += heights[r];

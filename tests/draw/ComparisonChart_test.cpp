@@ -378,9 +378,14 @@ TEST(ComparisonChart, ThePdfTableHoldsEverythingTheWindowShowsWhole)
     ASSERT_EQ(std::system(("pdftotext -raw -enc UTF-8 '" + pdf + "' '" + txt + "'").c_str()), 0) << "poppler-utils";
     const auto squeezed = [](const std::string& from) {
         std::string to;
-        for (const char ch : from)
-            if (!std::isspace(static_cast<unsigned char>(ch)))
-                to += ch;
+        for (size_t i = 0; i < from.size(); ++i) {
+            if (from.compare(i, 2, "\xc2\xa0") == 0) {  // a no-break space
+                ++i;
+                continue;
+            }
+            if (!std::isspace(static_cast<unsigned char>(from[i])))
+                to += from[i];
+        }
         return to;
     };
     const std::string text = squeezed(test::ReadText(txt));

@@ -405,7 +405,7 @@ TEST_F(RunsWindowTest, TheComparisonOverlaysUpToSixRunsWithABaselineAndACursor)
 
     c->SelectRuns({ids[0], ids[1], ids[2]});
     ASSERT_EQ(c->View().runs.size(), 3u);
-    EXPECT_EQ(c->View().runs[0].name, "stock");  // in the table's order
+    EXPECT_EQ(c->View().runs[0].name, "stock");  // in the order chosen
     EXPECT_EQ(c->View().baseline, -1);
     // Each recording is gone: drawn from the stored curves, and said so.
     EXPECT_TRUE(c->StatusText().contains("běh se kreslí z uložených křivek")) << c->StatusText().toStdString();

@@ -240,15 +240,13 @@ void TuneStudy(unsigned offset, int seeds)
             trueA += sa[k] * base / 4;
             trueB += sb[k] * base / 4;
         }
-        const auto tune = ventrolla::DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, b.maxPower,
-                                                       b.maxPowerLow, b.maxPowerHigh);
-        const auto same = ventrolla::DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, c.maxPower,
-                                                       c.maxPowerLow, c.maxPowerHigh);
-        if (tune && tune->low <= trueB - trueA && trueB - trueA <= tune->high)
+        const auto tune = ventrolla::Difference({b.maxPower, b.maxPowerLow, b.maxPowerHigh}, {a.maxPower, a.maxPowerLow, a.maxPowerHigh});
+        const auto same = ventrolla::Difference({c.maxPower, c.maxPowerLow, c.maxPowerHigh}, {a.maxPower, a.maxPowerLow, a.maxPowerHigh});
+        if (tune.low <= trueB - trueA && trueB - trueA <= tune.high)
             ++covered;
-        if (tune && tune->significant)
+        if (tune.significant.value_or(false))
             ++detected;
-        if (same && same->significant)
+        if (same.significant.value_or(false))
             ++falseAlarms;
     }
     std::printf("\n+3 %% tune, 4 pulls each, torque varying 1 %% per pull, %d seeds:\n", runs);

@@ -15,6 +15,7 @@ packages=(
   qt6-svg-dev
   qt6-translations-l10n
   pulseaudio pulseaudio-utils
+  poppler-utils
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "draw/NumberText.h"
 #include "i18n/Trans.h"
+#include "physics/AirCorrection.h"
 #include "measurement/FileIo.h"
 #include "power/VehicleInputs.h"
 
@@ -32,7 +33,7 @@ QString Tr(std::string_view czech)
     return QString::fromStdString(LocalizeText(czech));
 }
 
-// Power per the run's own unit, in the chart's unit (the first run's).
+// Power per the run's own unit, in the chart's unit.
 double UnitScale(const std::string& from, const std::string& to)
 {
     const auto a = PowerUnitFromName(from);
@@ -76,8 +77,9 @@ public:
 private:
     struct Curve {
         const RunCurves* curves;
-        double scale;  // power into the first run's unit
+        double scale;  // power into the view's unit
         bool rising;
+        bool band;     // the curves carry a power band
     };
     static double Value(const Curve& c, const std::vector<float>& values, double at);
     std::vector<Curve> curves_;
@@ -125,6 +127,8 @@ struct Layout {
     double deltaPower = 1.0, deltaTorque = 1.0;  // half-heights of the difference panel
     std::string powerUnit;
     std::vector<double> scale;  // per shown run, into powerUnit
+    int sentences = 0;          // lines of difference sentences under the chart
+    QRectF sentenceBox;
     bool empty = true;
 };
 
@@ -140,7 +144,7 @@ Layout MakeLayout(const QRectF& rect, const ComparisonView& view, bool withDiffe
     l.font.setPixelSize(std::max(6, static_cast<int>(std::lround(11.0 * l.unit))));
     const QFontMetricsF fm(l.font);
     l.lineHeight = fm.height() * 1.25;
-    l.powerUnit = shown > 0 ? view.runs[0].unit : std::string("kW");
+    l.powerUnit = ComparisonUnit(view);
 
     double low = INFINITY, high = -INFINITY, power = 0.0, torque = 0.0;
     for (int i = 0; i < shown; ++i) {
@@ -183,10 +187,14 @@ Layout MakeLayout(const QRectF& rect, const ComparisonView& view, bool withDiffe
 
     const double pad = 6.0 * l.unit;
     const double side = fm.horizontalAdvance(QStringLiteral("-0000.0")) + l.lineHeight + pad;
-    const int legendRows = (shown + 1) / 2;
-    l.legend = QRectF(rect.left() + side, rect.top() + pad, rect.width() - 2 * side, legendRows * l.lineHeight);
+    // A legend line per run, over the whole width; the sentences under the engine-speed title.
+    const int legendRows = shown;
+    l.legend = QRectF(rect.left() + 2 * pad, rect.top() + pad, rect.width() - 4 * pad, legendRows * l.lineHeight);
+    l.sentences = HasBaseline(view) ? shown - 1 : 0;
     const double plotTop = l.legend.bottom() + (legendRows ? pad : 0.0) + l.lineHeight * 0.5;
-    const double plotBottom = rect.bottom() - 2.2 * l.lineHeight - pad;
+    const double plotBottom = rect.bottom() - 2.2 * l.lineHeight - pad - l.sentences * l.lineHeight;
+    l.sentenceBox = QRectF(rect.left() + 2 * pad, rect.bottom() - pad - l.sentences * l.lineHeight,
+                           rect.width() - 4 * pad, l.sentences * l.lineHeight);
     const double height = std::max(10.0, plotBottom - plotTop);
     const double left = rect.left() + side, width = std::max(10.0, rect.width() - 2 * side);
     if (HasBaseline(view)) {
@@ -202,12 +210,18 @@ Layout MakeLayout(const QRectF& rect, const ComparisonView& view, bool withDiffe
         for (int s = 0; s <= steps; ++s) {
             const double r = l.rpmLow + (l.rpmHigh - l.rpmLow) * s / steps;
             for (const CursorReading& reading : readings.At(r)) {
-                if (std::isfinite(reading.deltaPower))
-                    dp = std::max(dp, std::fabs(reading.deltaPower));
+                for (const double d : {reading.deltaPower, reading.deltaPowerLow, reading.deltaPowerHigh})
+                    if (std::isfinite(d))
+                        dp = std::max(dp, std::fabs(d));
                 if (std::isfinite(reading.deltaTorque))
                     dt = std::max(dt, std::fabs(reading.deltaTorque));
             }
         }
+        for (const PeakComparison& peak : ComparePeaks(view))
+            if (peak.difference)
+                for (const double d : {peak.difference->difference, peak.difference->low, peak.difference->high})
+                    if (std::isfinite(d))
+                        dp = std::max(dp, std::fabs(d));
         l.deltaPower = NiceTop(dp, 2);
         l.deltaTorque = NiceTop(dt, 2);
     } else {
@@ -365,7 +379,7 @@ void DrawOverlay(QPainter& painter, const Layout& l, const ComparisonView& view)
     painter.save();
     for (int i = 0; i < ShownRuns(view); ++i) {
         const ComparedRun& run = view.runs[i];
-        const QColor colour = ComparisonColour(i);
+        const QColor colour = RunColour(view, i);
         for (const bool torque : {false, true}) {
             const std::vector<float>& values = torque ? run.curves.torque : run.curves.power;
             const double top = torque ? l.torqueTop : l.powerTop;
@@ -434,6 +448,37 @@ void DrawDifference(QPainter& painter, const Layout& l, const ComparisonView& vi
         xs.push_back(XAt(l, r));
     }
     painter.save();
+    const auto yOf = [&](double d) { return std::clamp(mid - d / l.deltaPower * p.height() / 2.0, p.top(), p.bottom()); };
+    // The 95 % interval of each power difference, shaded where both runs have a band.
+    for (int i = 0; i < ShownRuns(view); ++i) {
+        if (i == view.baseline)
+            continue;
+        QColor shade = RunColour(view, i);
+        shade.setAlpha(45);
+        QPolygonF area;
+        const auto flush = [&] {
+            if (area.size() > 2)
+                painter.drawPolygon(area);
+            area.clear();
+        };
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(shade);
+        std::vector<QPointF> upper;
+        for (size_t s = 0; s <= readings.size(); ++s) {
+            const bool known = s < readings.size() && std::isfinite(readings[s][i].deltaPowerLow) &&
+                               std::isfinite(readings[s][i].deltaPowerHigh);
+            if (known) {
+                upper.emplace_back(xs[s], yOf(readings[s][i].deltaPowerHigh));
+                area.prepend(QPointF(xs[s], yOf(readings[s][i].deltaPowerLow)));
+                continue;
+            }
+            for (auto it = upper.rbegin(); it != upper.rend(); ++it)
+                area.prepend(*it);
+            flush();
+            upper.clear();
+        }
+        painter.setBrush(Qt::NoBrush);
+    }
     for (int i = 0; i < ShownRuns(view); ++i) {
         if (i == view.baseline)
             continue;
@@ -444,9 +489,28 @@ void DrawDifference(QPainter& painter, const Layout& l, const ComparisonView& vi
                 const double half = torque ? l.deltaTorque : l.deltaPower;
                 points.emplace_back(xs[s], std::clamp(mid - d / half * p.height() / 2.0, p.top(), p.bottom()));
             }
-            painter.setPen(CurvePen(painter, ComparisonColour(i), 1.6 * l.unit, torque));
+            painter.setPen(CurvePen(painter, RunColour(view, i), 1.6 * l.unit, torque));
             DrawBroken(painter, points);
         }
+    }
+    // Each run's peak-power difference with its interval, at the right edge.
+    const std::vector<PeakComparison> peaks = ComparePeaks(view);
+    int mark = 0;
+    for (int i = 0; i < ShownRuns(view); ++i) {
+        if (!peaks[i].difference || !std::isfinite(peaks[i].difference->difference))
+            continue;
+        const DifferenceWithInterval& d = *peaks[i].difference;
+        const double x = p.right() - (++mark) * 9.0 * l.unit;
+        const QColor colour = RunColour(view, i);
+        painter.setPen(QPen(colour, 1.6 * l.unit));
+        if (std::isfinite(d.low) && std::isfinite(d.high)) {
+            painter.drawLine(QPointF(x, yOf(d.low)), QPointF(x, yOf(d.high)));
+            for (const double y : {yOf(d.low), yOf(d.high)})
+                painter.drawLine(QPointF(x - 3 * l.unit, y), QPointF(x + 3 * l.unit, y));
+        }
+        painter.setBrush(colour);
+        painter.drawEllipse(QPointF(x, yOf(d.difference)), 2.8 * l.unit, 2.8 * l.unit);
+        painter.setBrush(Qt::NoBrush);
     }
     painter.restore();
     const QString title = fm.elidedText(Tr("Rozdíl proti") + ": " + QString::fromStdString(view.runs[view.baseline].name),
@@ -454,38 +518,96 @@ void DrawDifference(QPainter& painter, const Layout& l, const ComparisonView& vi
     const QRectF titleBox(p.left() + 3 * l.unit, p.top() + 2 * l.unit, fm.horizontalAdvance(title) + 6 * l.unit,
                           fm.height() + 2 * l.unit);
     painter.fillRect(titleBox, QColor(255, 255, 255, 215));
-    painter.setPen(ComparisonColour(view.baseline).darker(130));
+    painter.setPen(RunColour(view, view.baseline).darker(130));
     painter.drawText(titleBox, Qt::AlignCenter, title);
     painter.setPen(ThinPen(painter, QColor(100, 100, 100), l.unit));
     painter.drawRect(p);
 }
 
+QString Decimal(double value, bool withSign = false)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("–");
+    QString text = QString::number(value, 'f', 1);
+    if (withSign && value >= 0.0)
+        text.prepend('+');
+    return text;
+}
+
+// Draws `text` on one line at `left`, `baseline`, within `width`: in a smaller
+// type (down to two thirds) when it is too long, and only then cut after
+// `keep` characters are through (the part that must stay whole).
+void DrawFittedLine(QPainter& painter, const QFont& font, const QString& text, int keep, double left, double baseline,
+                    double width)
+{
+    QFont f = font;
+    QFontMetricsF fm(f);
+    const double full = fm.horizontalAdvance(text);
+    if (full > width && width > 0.0) {
+        const double shrink = std::max(2.0 / 3.0, width / full);
+        f.setPixelSize(std::max(5, static_cast<int>(std::floor(font.pixelSize() * shrink))));
+        fm = QFontMetricsF(f);
+    }
+    QString shown = text;
+    if (fm.horizontalAdvance(shown) > width) {
+        const QString head = text.left(keep);
+        const double rest = width - fm.horizontalAdvance(head);
+        shown = rest > fm.horizontalAdvance(QStringLiteral("……")) ? head + fm.elidedText(text.mid(keep), Qt::ElideRight, rest)
+                                                                  : fm.elidedText(text, Qt::ElideRight, width);
+    }
+    painter.save();
+    painter.setFont(f);
+    painter.drawText(QPointF(left, baseline), shown);
+    painter.restore();
+}
+
 void DrawLegend(QPainter& painter, const Layout& l, const ComparisonView& view)
 {
     const QFontMetricsF fm(l.font);
-    const double column = l.legend.width() / 2.0;
     for (int i = 0; i < ShownRuns(view); ++i) {
         const ComparedRun& run = view.runs[i];
-        const double x = l.legend.left() + (i % 2) * column;
-        const double y = l.legend.top() + (i / 2) * l.lineHeight + l.lineHeight / 2.0;
+        const double x = l.legend.left();
+        const double y = l.legend.top() + i * l.lineHeight + l.lineHeight / 2.0;
         const double sample = 14.0 * l.unit;
-        QPen pen(ComparisonColour(i), 2.0 * l.unit, Qt::SolidLine, Qt::FlatCap);
+        QPen pen(RunColour(view, i), 2.0 * l.unit, Qt::SolidLine, Qt::FlatCap);
         painter.setPen(pen);
         painter.drawLine(QPointF(x, y), QPointF(x + sample, y));
         pen.setDashPattern({2.5, 1.5});
         painter.setPen(pen);
         painter.drawLine(QPointF(x + sample + 3 * l.unit, y), QPointF(x + 2 * sample + 3 * l.unit, y));
-        const QString maxima = QStringLiteral("  %1 %2 @ %3 · %4 Nm @ %5")
-                                   .arg(Number(std::round(run.maxPower)), QString::fromStdString(run.unit),
-                                        Number(std::round(run.maxPowerRpm)), Number(std::round(run.maxTorque)),
-                                        Number(std::round(run.maxTorqueRpm)));
+        const QString head = QString::fromStdString(run.name) +
+                             QStringLiteral("   %1 %2 @ %3 · %4 Nm @ %5")
+                                 .arg(Decimal(run.maxPower * l.scale[i]), QString::fromStdString(l.powerUnit),
+                                      Number(std::round(run.maxPowerRpm)), Decimal(run.maxTorque),
+                                      Number(std::round(run.maxTorqueRpm)));
+        QStringList details;
+        for (const std::string* part : {&run.keptAt, &run.vehicleName})
+            if (!part->empty())
+                details << QString::fromStdString(*part);
+        if (!run.model.empty())
+            details.insert(std::min<qsizetype>(1, details.size()), QString::fromStdString(ShownModelText(run.model, run.correction)));
+        if (!run.note.empty())
+            details << QString::fromStdString(run.note).simplified();
+        const QString text = details.isEmpty() ? head : head + QStringLiteral("   ") + details.join(QStringLiteral(" · "));
         const double textLeft = x + 2 * sample + 8 * l.unit;
-        const double room = column - (textLeft - x) - 6 * l.unit;
-        const QString name = fm.elidedText(QString::fromStdString(run.name), Qt::ElideRight,
-                                           std::max(room * 0.3, room - fm.horizontalAdvance(maxima)));
-        painter.setPen(ComparisonColour(i).darker(130));
-        painter.drawText(QPointF(textLeft, y + fm.ascent() / 2.5),
-                         fm.elidedText(name + maxima, Qt::ElideRight, room));
+        painter.setPen(RunColour(view, i).darker(130));
+        DrawFittedLine(painter, l.font, text, static_cast<int>(head.size()), textLeft, y + fm.ascent() / 2.5,
+                       l.legend.right() - textLeft);
+    }
+}
+
+void DrawSentences(QPainter& painter, const Layout& l, const ComparisonView& view)
+{
+    const QFontMetricsF fm(l.font);
+    int line = 0;
+    for (int i = 0; i < ShownRuns(view); ++i) {
+        const QString sentence = DifferenceSentence(view, i);
+        if (sentence.isEmpty())
+            continue;
+        painter.setPen(RunColour(view, i).darker(130));
+        const double y = l.sentenceBox.top() + line++ * l.lineHeight + l.lineHeight / 2.0 + fm.ascent() / 2.5;
+        DrawFittedLine(painter, l.font, sentence, static_cast<int>(sentence.size()), l.sentenceBox.left(), y,
+                       l.sentenceBox.width());
     }
 }
 
@@ -536,6 +658,121 @@ QColor ComparisonColour(int index)
     return colours[((index % n) + n) % n];
 }
 
+QColor RunColour(const ComparisonView& view, int index)
+{
+    if (index >= 0 && index < static_cast<int>(view.runs.size()) && view.runs[index].colour >= 0)
+        return ComparisonColour(view.runs[index].colour);
+    return ComparisonColour(index);
+}
+
+double PowerUnitScale(const std::string& from, const std::string& to)
+{
+    return UnitScale(from, to);
+}
+
+std::string ComparisonUnit(const ComparisonView& view)
+{
+    if (PowerUnitFromName(view.unit))
+        return view.unit;
+    return view.runs.empty() ? std::string("kW") : view.runs.front().unit;
+}
+
+std::string ShownModelText(const std::string& model, const std::string& correction)
+{
+    std::string text = model == "classic"    ? LocalizeText("klasický")
+                       : model == "physical" ? LocalizeText("fyzikální")
+                                             : model;
+    if (!correction.empty() && correction != "none") {
+        const auto standard = CorrectionFromId(correction);
+        text += ", " + (standard ? LocalizeText(CorrectionName(*standard)) : correction);
+    }
+    return text;
+}
+
+std::string VehicleValuesText(const VehicleInputs& v)
+{
+    // A number and its unit never part at a line's end (no-break spaces).
+    const std::string nbsp = "\u00a0";
+    std::vector<std::string> parts;
+    const auto add = [&](const char* czech, const std::string& value, const char* unit) {
+        if (!value.empty())
+            parts.push_back(LocalizeText(czech) + " " + value + (*unit ? nbsp + unit : std::string()));
+    };
+    add("hmotnost", v.tvaha, "kg");
+    if (!v.txtprev1.empty() || !v.txtprev2.empty())
+        parts.push_back(LocalizeText("převody") + " " + v.txtprev1 + nbsp + "×" + nbsp + v.txtprev2);
+    if (!v.r1.empty() || !v.r2.empty() || !v.r3.empty())
+        parts.push_back(LocalizeText("pneumatika") + " " + v.r2 + "/" + v.r3 + nbsp + "R" + v.r1);
+    add("plocha", v.txtplocha, "");  // as typed: thousandths of a square metre
+    if (!v.txttreni.empty())
+        parts.push_back("cx " + v.txttreni);
+    add("ztráty", v.txtztr, "%");
+    add("teplota", v.txtteplota, "°C");
+    add("tlak", v.txttlak, "hPa");
+    add("výška", v.txtvyska, "m");
+    std::string text;
+    for (const std::string& part : parts)
+        text += (text.empty() ? "" : ", ") + part;
+    return text;
+}
+
+ComparedRun ComparedFromKept(const KeptRun& r)
+{
+    ComparedRun c;
+    c.id = r.id;
+    c.name = r.name;
+    c.unit = std::string(PowerUnitName(r.vehicle.unit));
+    c.curves = r.curves;
+    c.maxPower = r.maxPower;
+    c.maxPowerRpm = r.maxPowerRpm;
+    c.maxTorque = r.maxTorque;
+    c.maxTorqueRpm = r.maxTorqueRpm;
+    // "2026-12-13T04:45:00Z" as "2026-12-13 04:45".
+    c.keptAt = r.keptAt.substr(0, 16);
+    if (c.keptAt.size() > 10 && c.keptAt[10] == 'T')
+        c.keptAt[10] = ' ';
+    c.vehicleName = r.vehicleName;
+    c.vehicleValues = VehicleValuesText(r.vehicle);
+    c.note = r.note;
+    c.model = r.model;
+    c.correction = r.correction;
+    return c;
+}
+
+std::vector<PeakComparison> ComparePeaks(const ComparisonView& view)
+{
+    const std::string unit = ComparisonUnit(view);
+    std::vector<PeakComparison> peaks;
+    for (int i = 0; i < ShownRuns(view); ++i) {
+        const ComparedRun& run = view.runs[i];
+        peaks.push_back({PeakPowerWithInterval({run.curves.rpm, run.curves.powerLow, run.curves.powerHigh},
+                                               run.maxPower, run.maxPowerRpm, UnitScale(run.unit, unit)),
+                         std::nullopt});
+    }
+    if (HasBaseline(view))
+        for (int i = 0; i < ShownRuns(view); ++i)
+            if (i != view.baseline)
+                peaks[i].difference = Difference(peaks[i].peak, peaks[view.baseline].peak);
+    return peaks;
+}
+
+QString DifferenceSentence(const ComparisonView& view, int index)
+{
+    if (!HasBaseline(view) || index == view.baseline || index < 0 || index >= ShownRuns(view))
+        return {};
+    const PeakComparison peak = ComparePeaks(view)[index];
+    const DifferenceWithInterval& d = *peak.difference;
+    QString text = QString::fromStdString(view.runs[index].name) + ' ' + Tr("proti") + ' ' +
+                   QString::fromStdString(view.runs[view.baseline].name) + ": " + Tr("nejvyšší výkon") + ' ' +
+                   Decimal(d.difference, true) + ' ' + QString::fromStdString(ComparisonUnit(view));
+    if (!d.significant)
+        return text + QStringLiteral(", ") + Tr("interval neznámý, běh bez pásma nejistoty");
+    text += QStringLiteral(" (%1 %2 %3, 95 %)").arg(Decimal(d.low, true), Tr("až"), Decimal(d.high, true));
+    if (!*d.significant)
+        text += QStringLiteral(", ") + Tr("v mezích opakovatelnosti běhů");
+    return text;
+}
+
 void DrawComparisonChart(QPainter& painter, const QRectF& rect, const ComparisonView& view)
 {
     DrawComparisonBackground(painter, rect, view);
@@ -559,8 +796,10 @@ void DrawComparisonBackground(QPainter& painter, const QRectF& rect, const Compa
     }
     DrawLegend(painter, l, view);
     DrawOverlay(painter, l, view);
-    if (!l.difference.isEmpty())
+    if (!l.difference.isEmpty()) {
         DrawDifference(painter, l, view);
+        DrawSentences(painter, l, view);
+    }
     const QRectF& bottomPanel = l.difference.isEmpty() ? l.overlay : l.difference;
     const QFontMetricsF fm(l.font);
     painter.setPen(QColor(40, 40, 40));
@@ -601,13 +840,13 @@ double ComparisonXAtRpm(const QRectF& rect, const ComparisonView& view, double r
 Readings::Readings(const ComparisonView& view) : baseline_(HasBaseline(view) ? view.baseline : -1)
 {
     const int shown = ShownRuns(view);
-    const std::string unit = shown > 0 ? view.runs[0].unit : std::string();
+    const std::string unit = ComparisonUnit(view);
     for (int i = 0; i < shown; ++i) {
         const RunCurves& c = view.runs[i].curves;
         bool rising = true;
         for (size_t k = 0; k < c.rpm.size() && rising; ++k)
             rising = std::isfinite(c.rpm[k]) && (k == 0 || c.rpm[k] > c.rpm[k - 1]);
-        curves_.push_back({&c, UnitScale(view.runs[i].unit, unit), rising});
+        curves_.push_back({&c, UnitScale(view.runs[i].unit, unit), rising, !c.powerLow.empty() && !c.powerHigh.empty()});
     }
 }
 
@@ -640,10 +879,24 @@ std::vector<CursorReading> Readings::At(double rpm) const
     for (const Curve& c : curves_)
         readings.push_back({Value(c, c.curves->power, rpm) * c.scale, Value(c, c.curves->torque, rpm), kNaN, kNaN});
     if (baseline_ >= 0) {
+        const auto withBand = [&](size_t i) {
+            const Curve& c = curves_[i];
+            if (!c.band)
+                return ValueWithInterval{readings[i].power, kNaN, kNaN};
+            return ValueWithInterval{readings[i].power, Value(c, c.curves->powerLow, rpm) * c.scale,
+                                     Value(c, c.curves->powerHigh, rpm) * c.scale};
+        };
+        const ValueWithInterval basePower = withBand(static_cast<size_t>(baseline_));
         const CursorReading base = readings[baseline_];
-        for (CursorReading& r : readings) {
+        for (size_t i = 0; i < readings.size(); ++i) {
+            CursorReading& r = readings[i];
             r.deltaPower = r.power - base.power;
             r.deltaTorque = r.torque - base.torque;
+            if (static_cast<int>(i) == baseline_ || !curves_[i].band || !curves_[baseline_].band)
+                continue;
+            const DifferenceWithInterval d = Difference(withBand(i), basePower);
+            r.deltaPowerLow = d.low;
+            r.deltaPowerHigh = d.high;
         }
     }
     return readings;
@@ -683,8 +936,7 @@ bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSiz
     return WriteBytes(path, bytes, error);
 }
 
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view,
-                       const std::vector<ComparisonTableRow>& rows, std::string& error)
+bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -706,52 +958,84 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view,
         painter.setFont(title);
         painter.drawText(QPointF(page.left(), page.top() + 6.0 * mm), Tr("Porovnání běhů"));
 
-        const QRectF chart(page.left(), page.top() + 10.0 * mm, page.width(), page.width() * 0.72);
+        const QRectF chart(page.left(), page.top() + 10.0 * mm, page.width(), page.width() * 0.78);
         DrawComparisonChart(painter, chart, view);
 
-        // The table: one row per run, its colour before the name.
+        // The table: one row per run, its colour before the name; every cell
+        // wraps, and the whole table takes a smaller type when the page is short.
+        const std::string unit = ComparisonUnit(view);
+        const std::array<double, 6> widths = {0.20, 0.26, 0.10, 0.13, 0.13, 0.18};
+        const std::array<QString, 6> heads = {Tr("Název"),
+                                              Tr("Vozidlo"),
+                                              Tr("Datum"),
+                                              Tr("Max. výkon") + " [" + QString::fromStdString(unit) + "]",
+                                              Tr("Max. moment") + " [Nm]",
+                                              Tr("Model")};
+        std::vector<std::array<QString, 6>> cells;
+        for (int i = 0; i < ShownRuns(view); ++i) {
+            const ComparedRun& run = view.runs[i];
+            const double scale = UnitScale(run.unit, unit);
+            QString name = QString::fromStdString(run.name);
+            if (!run.note.empty())
+                name += "\n" + QString::fromStdString(run.note);
+            QString vehicle = QString::fromStdString(run.vehicleName);
+            if (!run.vehicleValues.empty())
+                vehicle += (vehicle.isEmpty() ? "" : "\n") + QString::fromStdString(run.vehicleValues);
+            cells.push_back({name, vehicle, QString::fromStdString(run.keptAt),
+                             Decimal(run.maxPower * scale) + " @ " + Number(std::round(run.maxPowerRpm)),
+                             Decimal(run.maxTorque) + " @ " + Number(std::round(run.maxTorqueRpm)),
+                             QString::fromStdString(ShownModelText(run.model, run.correction))});
+        }
+        const double top = chart.bottom() + 5.0 * mm;
+        const double room = page.bottom() - top;
         QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPixelSize(static_cast<int>(3.0 * mm));
+        std::vector<double> heights;
+        double size = 2.8 * mm;
+        for (;; size *= 0.9) {
+            font.setPixelSize(std::max(1, static_cast<int>(size)));
+            QFont bold = font;
+            bold.setBold(true);
+            heights.clear();
+            double total = 0.0;
+            for (size_t r = 0; r <= cells.size(); ++r) {
+                const auto& row = r == 0 ? heads : cells[r - 1];
+                double h = 0.0;
+                for (size_t c = 0; c < row.size(); ++c) {
+                    const double w = widths[c] * page.width() - 2.0 * mm - (c == 0 && r > 0 ? 5.5 * mm : 0.0);
+                    const QRectF need = QFontMetricsF(r == 0 ? bold : font)
+                                            .boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap,
+                                                          row[c]);
+                    h = std::max(h, need.height());
+                }
+                heights.push_back(h + 1.6 * mm);
+                total += heights.back();
+            }
+            if (total <= room || size < 1.2 * mm)
+                break;
+        }
         QFont bold = font;
         bold.setBold(true);
-        const QFontMetricsF fm(font);
-        const double rowHeight = fm.height() * 1.5;
-        const std::array<double, 6> widths = {0.23, 0.16, 0.17, 0.16, 0.16, 0.12};
-        const std::array<QString, 6> heads = {Tr("Název"),      Tr("Vozidlo"),     Tr("Datum"),
-                                              Tr("Max. výkon"), Tr("Max. moment"), Tr("Model")};
-        double y = chart.bottom() + 6.0 * mm;
-        auto drawRow = [&](const std::array<QString, 6>& cells, const QFont& f, const QColor* swatch) {
-            painter.setFont(f);
+        double y = top;
+        for (size_t r = 0; r <= cells.size(); ++r) {
+            const auto& row = r == 0 ? heads : cells[r - 1];
+            painter.setFont(r == 0 ? bold : font);
             double x = page.left();
-            for (size_t c = 0; c < cells.size(); ++c) {
+            for (size_t c = 0; c < row.size(); ++c) {
                 const double w = widths[c] * page.width();
                 double textLeft = x + 1.0 * mm;
-                if (c == 0 && swatch) {
-                    painter.fillRect(QRectF(x + 1.0 * mm, y + rowHeight / 2 - 1.0 * mm, 4.0 * mm, 2.0 * mm), *swatch);
+                if (c == 0 && r > 0) {
+                    painter.fillRect(QRectF(x + 1.0 * mm, y + 1.2 * mm, 4.0 * mm, 2.0 * mm),
+                                     RunColour(view, static_cast<int>(r - 1)));
                     textLeft += 5.5 * mm;
                 }
                 painter.setPen(Qt::black);
-                painter.drawText(QRectF(textLeft, y, x + w - textLeft - 1.0 * mm, rowHeight),
-                                 Qt::AlignVCenter | Qt::AlignLeft,
-                                 QFontMetricsF(f).elidedText(cells[c], Qt::ElideRight, x + w - textLeft - 1.0 * mm));
+                painter.drawText(QRectF(textLeft, y + 0.8 * mm, x + w - textLeft - 1.0 * mm, heights[r]),
+                                 Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, row[c]);
                 x += w;
             }
-            y += rowHeight;
+            y += heights[r];
             painter.setPen(QPen(QColor(170, 170, 170), 0.2 * mm));
             painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
-        };
-        drawRow(heads, bold, nullptr);
-        for (int i = 0; i < ShownRuns(view); ++i) {
-            const ComparedRun& run = view.runs[i];
-            const ComparisonTableRow row = i < static_cast<int>(rows.size()) ? rows[i] : ComparisonTableRow{run.name, {}, {}, {}};
-            const QColor colour = ComparisonColour(i);
-            drawRow({QString::fromStdString(row.name.empty() ? run.name : row.name), QString::fromStdString(row.vehicle),
-                     QString::fromStdString(row.keptAt),
-                     Number(std::round(run.maxPower)) + " " + QString::fromStdString(run.unit) + " @ " +
-                         Number(std::round(run.maxPowerRpm)),
-                     Number(std::round(run.maxTorque)) + " Nm @ " + Number(std::round(run.maxTorqueRpm)),
-                     QString::fromStdString(row.model)},
-                    font, &colour);
         }
         if (!painter.end()) {
             error = FileMessage(kCannotWriteFile, path, "PDF");

@@ -7,9 +7,19 @@
 // other run's difference from the baseline (Δ power solid, Δ torque dashed)
 // against engine speed. A cursor line, when set, crosses both panels.
 //
-// Power is shown in the first run's unit: a run kept in another unit is
-// converted (its legend entry keeps its own maxima and unit), and so are the
-// cursor readings and the differences.
+// Power is shown in one unit throughout (the view's, or the first run's when
+// the view names none): a run kept in another unit is converted, its curves,
+// legend maxima, cursor readings and differences alike.
+//
+// The legend gives each run a line of its own, never cut: colour, name,
+// maxima, and what else is known of the run (date, model and standard,
+// vehicle, note); a line too long for the width is drawn in a smaller type.
+// With a baseline, the difference panel shades the 95 % interval of each
+// power difference (from both runs' bands) and marks each run's peak-power
+// difference with its interval at the panel's right edge; a sentence per run
+// under the panel states it ("B proti A: max. výkon +3.8 kW (+2.6 až +5.0,
+// 95 %)"), or that it lies within the runs' repeatability, or that its
+// interval is unknown (a run without a band, as the classic calculation).
 //
 // Drawn with QPainter into any rectangle (a widget, an image, an SVG or PDF
 // page), so the window, the batch command and the files show the same chart.
@@ -19,13 +29,15 @@
 // Texts go through LocalizeText. Needs the application object (QGuiApplication,
 // offscreen is fine).
 
-#include "runs/KeptRun.h"  // RunCurves
+#include "physics/PeakDifference.h"
+#include "runs/KeptRun.h"  // RunCurves, KeptRun
 
 #include <QColor>
 #include <QRectF>
 #include <QSize>
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,13 +52,46 @@ struct ComparedRun {
     std::string unit;  // "kW", "HP", "PS" (the power curve's unit)
     RunCurves curves;
     double maxPower = 0, maxPowerRpm = 0, maxTorque = 0, maxTorqueRpm = 0;
+    int colour = -1;  // index of ComparisonColour; -1: the run's place in the view
+    // What the legend and the PDF table tell besides the name; empty when not known.
+    std::string keptAt;         // as shown
+    std::string vehicleName;
+    std::string vehicleValues;  // the vehicle boxes as a line (VehicleValuesText)
+    std::string note;
+    std::string model, correction;  // as kept: "physical", "eec-80-1269"
 };
 
 struct ComparisonView {
     std::vector<ComparedRun> runs;    // up to six, in the order given
     int baseline = -1;                // index into runs; -1: no difference curves
     std::optional<double> cursorRpm;  // the cursor line, when shown
+    std::string unit;                 // "kW", "HP", "PS"; empty: the first run's
 };
+
+// A kept run as the chart shows it (the date "YYYY-MM-DD HH:MM", UTC).
+ComparedRun ComparedFromKept(const KeptRun& run);
+// The calculation model and its standard in the user's language:
+// "fyzikální, EHS 80/1269", "klasický".
+std::string ShownModelText(const std::string& model, const std::string& correction);
+// The vehicle boxes in one line in the user's language (empty boxes left out).
+std::string VehicleValuesText(const VehicleInputs& vehicle);
+// The unit the view shows power in.
+std::string ComparisonUnit(const ComparisonView& view);
+// Power in unit `from` times this is power in unit `to` (1 for a name not known).
+double PowerUnitScale(const std::string& from, const std::string& to);
+// The colour of the view's run `index`.
+QColor RunColour(const ComparisonView& view, int index);
+
+// Each shown run's peak power with its 95 % interval in the view's unit and,
+// with a baseline, its difference from the baseline's peak with the
+// interval of that difference (none for the baseline itself).
+struct PeakComparison {
+    ValueWithInterval peak;
+    std::optional<DifferenceWithInterval> difference;
+};
+std::vector<PeakComparison> ComparePeaks(const ComparisonView& view);
+// The sentence of run `index` against the baseline; empty for the baseline or without one.
+QString DifferenceSentence(const ComparisonView& view, int index);
 
 // The most runs the chart draws; runs beyond are left out.
 inline constexpr int kMaxComparedRuns = 6;
@@ -73,6 +118,9 @@ double ComparisonXAtRpm(const QRectF& rect, const ComparisonView& view, double r
 // baseline or outside the baseline's range (the baseline's own are 0).
 struct CursorReading {
     double power, torque, deltaPower, deltaTorque;
+    // The 95 % interval of deltaPower from both runs' bands; NaN where either has none.
+    double deltaPowerLow = std::numeric_limits<double>::quiet_NaN();
+    double deltaPowerHigh = std::numeric_limits<double>::quiet_NaN();
 };
 std::vector<CursorReading> ReadAtRpm(const ComparisonView& view, double rpm);
 
@@ -81,12 +129,9 @@ std::vector<CursorReading> ReadAtRpm(const ComparisonView& view, double rpm);
 bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
 bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
 
-// An A4 PDF page with the chart and a table (name, vehicle, date, max power
-// @ rpm, max torque @ rpm, model), one row per run in the view's order.
-struct ComparisonTableRow {
-    std::string name, vehicle, keptAt, model;
-};
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view,
-                       const std::vector<ComparisonTableRow>& rows, std::string& error);
+// An A4 PDF page with the chart and a table, one row per run in the view's
+// order: name (and note), vehicle (and its boxes), date, max power @ rpm,
+// max torque @ rpm, model and standard; cells wrap, nothing is cut.
+bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error);
 
 }  // namespace ventrolla

@@ -32,9 +32,35 @@ std::string ValueRow(const MeasurementState& s, int i, std::string_view sep)
     if (f >= s.fittedTime.size() || f >= s.fittedRpm.size() || k >= s.powerValues.size() ||
         k >= s.torqueValues.size())
         return {};
+    if (!s.physicalModel)
+        return "<tr><td align=center>" + FixedDecimals(s.fittedTime[f], 2, sep) + "</td><td align=center>" +
+               FixedDecimals(s.fittedRpm[f], 1, sep) + "</td><td align=center>" +
+               FixedDecimals(s.powerValues[k], 1, sep) + "</td><td align=center>" +
+               FixedDecimals(s.torqueValues[k], 1, sep) + "</td></tr>";
+    // The physical model: each value followed by its band (95 %), empty where there is none.
+    const auto band = [&](const std::vector<float>& low, const std::vector<float>& high) {
+        if (k >= low.size() || k >= high.size())
+            return std::string("<td align=center></td>");
+        return "<td align=center>" + FixedDecimals(low[k], 1, sep) + " &ndash; " + FixedDecimals(high[k], 1, sep) +
+               "</td>";
+    };
     return "<tr><td align=center>" + FixedDecimals(s.fittedTime[f], 2, sep) + "</td><td align=center>" +
            FixedDecimals(s.fittedRpm[f], 1, sep) + "</td><td align=center>" + FixedDecimals(s.powerValues[k], 1, sep) +
-           "</td><td align=center>" + FixedDecimals(s.torqueValues[k], 1, sep) + "</td></tr>";
+           "</td>" + band(s.powerLow, s.powerHigh) + "<td align=center>" + FixedDecimals(s.torqueValues[k], 1, sep) +
+           "</td>" + band(s.torqueLow, s.torqueHigh) + "</tr>";
+}
+
+// The heads of the table of values: the classic ones, or for the physical
+// model with their units and the band columns.
+std::string ValueHeads(const MeasurementState& s, const std::string& unitText)
+{
+    if (!s.physicalModel)
+        return "<tr><th>" + T("Čas") + "</th><th>" + T("Otáčky") + "</th><th>" + T("Výkon") + "</th><th>" +
+               T("Moment") + "</th></tr>";
+    const std::string unit = HtmlEscape(unitText);
+    return "<tr><th>" + T("Čas") + " [s]</th><th>" + T("Otáčky") + " [" + T("ot/min") + "]</th><th>" + T("Výkon") +
+           " [" + unit + "]</th><th>" + T("Výkon") + " 95 % [" + unit + "]</th><th>" + T("Moment") +
+           " [Nm]</th><th>" + T("Moment") + " 95 % [Nm]</th></tr>";
 }
 
 // The physical model's lines under the maxima: the calculation, the
@@ -105,8 +131,7 @@ std::string ReportPageText(const MeasurementState& s, const ReportInputs& in)
 
     // The table of values across both columns.
     page += "<tr><td colspan=2><fieldset><legend>[ " + T("Výstup hodnot") + " ]</legend>";
-    page += "<table width=100% border=0><tr><th>" + T("Čas") + "</th><th>" + T("Otáčky") + "</th><th>" + T("Výkon") +
-            "</th><th>" + T("Moment") + "</th></tr>";
+    page += "<table width=100% border=0>" + ValueHeads(s, in.unitText);
     for (int i = 2; i <= s.fittedLast; i += 5)
         page += ValueRow(s, i, in.decimalSeparator);
     page += "</table></td></tr>";

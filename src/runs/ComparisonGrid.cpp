@@ -1,6 +1,7 @@
 #include "runs/ComparisonGrid.h"
 
 #include "measurement/FileIo.h"
+#include "physics/PeakDifference.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,7 +49,15 @@ void AppendNumber(std::string& out, float value)
 
 ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, int step)
 {
+    return BuildComparisonGrid(runs, "kW", -1, step);
+}
+
+ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, const std::string& powerUnit, int baseline,
+                                   int step)
+{
     ComparisonGrid grid;
+    grid.powerUnit = powerUnit;
+    grid.baseline = baseline >= 0 && baseline < static_cast<int>(runs.size()) ? baseline : -1;
     if (step <= 0)
         step = kComparisonRpmStep;
     double low = INFINITY, high = -INFINITY;
@@ -70,15 +79,28 @@ ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, int step)
             grid.rpm.push_back(rpm);
     }
     for (const GridRun& run : runs) {
-        std::vector<std::optional<float>> power(grid.rpm.size()), torque(grid.rpm.size());
+        const size_t rows = grid.rpm.size();
+        std::vector<std::optional<float>> power(rows), torque(rows), low(rows), high(rows);
+        const auto scaled = [&](std::optional<float> v) -> std::optional<float> {
+            if (v && run.powerScale != 1.0)
+                return static_cast<float>(*v * run.powerScale);
+            return v;
+        };
         if (run.curves) {
-            for (size_t row = 0; row < grid.rpm.size(); ++row) {
-                power[row] = ValueAt(run.curves->rpm, run.curves->power, grid.rpm[row]);
-                torque[row] = ValueAt(run.curves->rpm, run.curves->torque, grid.rpm[row]);
+            const RunCurves& c = *run.curves;
+            for (size_t row = 0; row < rows; ++row) {
+                power[row] = scaled(ValueAt(c.rpm, c.power, grid.rpm[row]));
+                torque[row] = ValueAt(c.rpm, c.torque, grid.rpm[row]);
+                if (!c.powerLow.empty() && !c.powerHigh.empty()) {
+                    low[row] = scaled(ValueAt(c.rpm, c.powerLow, grid.rpm[row]));
+                    high[row] = scaled(ValueAt(c.rpm, c.powerHigh, grid.rpm[row]));
+                }
             }
         }
         grid.power.push_back(std::move(power));
         grid.torque.push_back(std::move(torque));
+        grid.powerLow.push_back(std::move(low));
+        grid.powerHigh.push_back(std::move(high));
     }
     return grid;
 }
@@ -87,7 +109,19 @@ std::string ComparisonCsv(const ComparisonGrid& grid)
 {
     std::string out = "rpm";
     for (const int64_t id : grid.ids)
-        out.append(",power_").append(std::to_string(id)).append(",torque_").append(std::to_string(id));
+        out.append(",power_")
+            .append(std::to_string(id))
+            .append("_")
+            .append(grid.powerUnit)
+            .append(",torque_")
+            .append(std::to_string(id))
+            .append("_Nm");
+    const int base = grid.baseline;
+    const auto compared = [&](size_t run) { return base >= 0 && static_cast<int>(run) != base; };
+    for (size_t run = 0; run < grid.ids.size(); ++run)
+        if (compared(run))
+            for (const char* column : {",diff_", ",diffLow_", ",diffHigh_"})
+                out.append(column).append(std::to_string(grid.ids[run]));
     out.push_back('\n');
     for (size_t row = 0; row < grid.rpm.size(); ++row) {
         out.append(std::to_string(grid.rpm[row]));
@@ -97,6 +131,21 @@ std::string ComparisonCsv(const ComparisonGrid& grid)
                 const std::optional<float>& cell = (*column)[run][row];
                 if (cell)
                     AppendNumber(out, *cell);
+            }
+        }
+        for (size_t run = 0; run < grid.ids.size(); ++run) {
+            if (!compared(run))
+                continue;
+            const auto value = [&](size_t r) {
+                const auto& v = grid.power[r][row];
+                const auto &lo = grid.powerLow[r][row], &hi = grid.powerHigh[r][row];
+                return ValueWithInterval{v ? *v : NAN, lo ? *lo : NAN, hi ? *hi : NAN};
+            };
+            const DifferenceWithInterval d = Difference(value(run), value(static_cast<size_t>(base)));
+            for (const double cell : {d.difference, d.low, d.high}) {
+                out.push_back(',');
+                if (std::isfinite(cell))
+                    AppendNumber(out, static_cast<float>(cell));
             }
         }
         out.push_back('\n');

@@ -10,8 +10,12 @@
 // Samples that are not finite numbers, and engine speeds outside 0 to
 // kComparisonRpmLimit rev/min, are left out.
 //
-// The CSV: a header line "rpm,power_<id>,torque_<id>,..." with the runs in
-// the order given, then one line per grid speed; numbers with a "." decimal
+// The CSV: a header line "rpm,power_<id>_<unit>,torque_<id>_Nm,..." with the
+// runs in the order given (every power in the grid's one unit); with a
+// baseline, then "diff_<id>,diffLow_<id>,diffHigh_<id>" for every other run:
+// its power minus the baseline's at that speed and the 95 % interval of that
+// difference from both runs' bands (physics/PeakDifference.h; empty where either
+// run has no band). Then one line per grid speed; numbers with a "." decimal
 // point whatever the locale (shortest form that reads back as the same
 // single-precision value), empty cells empty; UTF-8, lines ending in "\n".
 
@@ -31,6 +35,7 @@ inline constexpr double kComparisonRpmLimit = 100000.0;
 struct GridRun {
     int64_t id = 0;
     const RunCurves* curves = nullptr;
+    double powerScale = 1.0;  // the run's power (and band) into the grid's unit
 };
 
 struct ComparisonGrid {
@@ -38,9 +43,16 @@ struct ComparisonGrid {
     std::vector<int64_t> ids;  // the runs, in the order given
     // [run][row]: empty outside the run's range.
     std::vector<std::vector<std::optional<float>>> power, torque;
+    std::vector<std::vector<std::optional<float>>> powerLow, powerHigh;  // the bands, where a run has one
+    std::string powerUnit = "kW";
+    int baseline = -1;  // index into ids; -1: no difference columns
 };
 
 ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, int step = kComparisonRpmStep);
+// The same in `powerUnit` (the runs' powerScale turn theirs into it), with
+// the difference columns against runs[baseline] when it is one of them.
+ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, const std::string& powerUnit, int baseline,
+                                   int step = kComparisonRpmStep);
 
 std::string ComparisonCsv(const ComparisonGrid& grid);
 

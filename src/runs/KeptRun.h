@@ -68,6 +68,7 @@ struct RunSummary {
     std::string note;
     std::string vehicleName;
     std::string keptAt;
+    std::string deletedAt;  // UTC, ISO 8601, for a deleted run; empty otherwise
     std::string model;
     std::string correction;
     std::string unit;  // "kW", "HP", "PS"

@@ -278,7 +278,7 @@ const std::vector<std::vector<const char*>>& MigrationSteps()
             " max_torque REAL,"
             " max_torque_rpm REAL,"
             " program_version TEXT NOT NULL DEFAULT '',"
-            " deleted_at TEXT"  // set while the run waits for an undo
+            " deleted_at TEXT"  // set while the run waits, deleted, for a restore or for emptying
             ")",
             "CREATE INDEX runs_by_time ON runs(deleted_at, kept_at)",
             "CREATE TABLE run_curves ("
@@ -506,7 +506,9 @@ std::string RunLibrary::WriteMessage(const Failure& failure) const
         case kNoRun: reason = std::string(kReasonNoRun) + ": " + failure.text; break;
         case kNoVehicle: reason = std::string(kReasonNoVehicle) + ": \"" + failure.text + "\""; break;
         case kNoName: reason = kReasonNoName; break;
-        case kNothingToRestore: reason = kReasonNothingToRestore; break;
+        case kNothingToRestore:
+            reason = std::string(kReasonNothingToRestore) + (failure.text.empty() ? "" : ": " + failure.text);
+            break;
         default: reason = failure.text;
     }
     return RunMessage(kLibraryCannotWrite, path_, reason);
@@ -701,14 +703,25 @@ bool RunLibrary::Keep(KeptRun& run, std::string& error)
 
 bool RunLibrary::List(std::vector<RunSummary>& runs, std::string& error) const
 {
+    return ListRuns(false, runs, error);
+}
+
+bool RunLibrary::ListDeleted(std::vector<RunSummary>& runs, std::string& error) const
+{
+    return ListRuns(true, runs, error);
+}
+
+bool RunLibrary::ListRuns(bool deleted, std::vector<RunSummary>& runs, std::string& error) const
+{
     runs.clear();
     if (!open_)
         return Unavailable(error);
     QSqlQuery query(QSqlDatabase::database(Q(connection_), false));
     query.setForwardOnly(true);
-    if (!query.exec("SELECT id, name, note, vehicle_name, kept_at, model, correction, unit, max_power,"
-                    " max_power_rpm, max_torque, max_torque_rpm FROM runs WHERE deleted_at IS NULL"
-                    " ORDER BY kept_at DESC, id DESC")) {
+    const QString select = "SELECT id, name, note, vehicle_name, kept_at, model, correction, unit, max_power,"
+                           " max_power_rpm, max_torque, max_torque_rpm, deleted_at FROM runs ";
+    if (!query.exec(select + (deleted ? "WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC"
+                                      : "WHERE deleted_at IS NULL ORDER BY kept_at DESC, id DESC"))) {
         error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
         return false;
     }
@@ -726,6 +739,8 @@ bool RunLibrary::List(std::vector<RunSummary>& runs, std::string& error) const
         r.maxPowerRpm = Maximum(query.value(9));
         r.maxTorque = Maximum(query.value(10));
         r.maxTorqueRpm = Maximum(query.value(11));
+        if (deleted)
+            r.deletedAt = S(query.value(12).toString());
         runs.push_back(std::move(r));
     }
     if (query.lastError().isValid()) {
@@ -835,14 +850,10 @@ bool RunLibrary::Delete(int64_t id, std::string& error)
                 return false;
             }
             exists.finish();
-            // The run of the delete before is gone for good now (its curves with it).
-            QSqlQuery purge(db);
-            purge.prepare("DELETE FROM runs WHERE deleted_at IS NOT NULL");
-            if (!Exec(purge, "DELETE", f.code, f.text))
-                return false;
             QSqlQuery mark(db);
             mark.prepare("UPDATE runs SET deleted_at = ? WHERE id = ?");
-            mark.addBindValue(Q(NowUtc()));
+            // To the millisecond: undo finds the run deleted last even among quick deletes.
+            mark.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
             mark.addBindValue(QVariant(static_cast<qlonglong>(id)));
             return Exec(mark, "UPDATE", f.code, f.text);
         },
@@ -872,6 +883,42 @@ bool RunLibrary::UndoDelete(int64_t& restoredId, std::string& error)
         error);
     if (ok)
         restoredId = id;
+    return ok;
+}
+
+bool RunLibrary::Restore(int64_t id, std::string& error)
+{
+    return Write(
+        [&](QSqlDatabase& db, Failure& f) {
+            QSqlQuery restore(db);
+            restore.prepare("UPDATE runs SET deleted_at = NULL WHERE id = ? AND deleted_at IS NOT NULL");
+            restore.addBindValue(QVariant(static_cast<qlonglong>(id)));
+            if (!Exec(restore, "UPDATE", f.code, f.text))
+                return false;
+            if (restore.numRowsAffected() < 1) {
+                f = {kNothingToRestore, std::to_string(id)};
+                return false;
+            }
+            return true;
+        },
+        error);
+}
+
+bool RunLibrary::EmptyDeleted(int& removed, std::string& error)
+{
+    int count = 0;
+    const bool ok = Write(
+        [&](QSqlDatabase& db, Failure& f) {
+            QSqlQuery purge(db);
+            purge.prepare("DELETE FROM runs WHERE deleted_at IS NOT NULL");  // the curves go with them
+            if (!Exec(purge, "DELETE", f.code, f.text))
+                return false;
+            count = purge.numRowsAffected();
+            return true;
+        },
+        error);
+    if (ok)
+        removed = count;
     return ok;
 }
 

@@ -77,11 +77,20 @@ public:
     bool Get(int64_t id, KeptRun& run, std::string& error) const;
     bool Rename(int64_t id, const std::string& name, std::string& error);
     bool SetNote(int64_t id, const std::string& note, std::string& error);
-    // Deletes a run; it stays recoverable by UndoDelete until the next delete.
+    // Deletes a run: it leaves the list but stays in the library, marked
+    // deleted, until EmptyDeleted; Restore or UndoDelete bring it back, also
+    // after the library was closed and opened again.
     bool Delete(int64_t id, std::string& error);
-    // Brings back the run of the last delete (with its id); false with
-    // kReasonNothingToRestore when there is none.
+    // Brings back the run deleted last (with its id); false with
+    // kReasonNothingToRestore when no run waits.
     bool UndoDelete(int64_t& restoredId, std::string& error);
+    // Brings back the deleted run `id`; false with kReasonNothingToRestore
+    // when no deleted run has that id.
+    bool Restore(int64_t id, std::string& error);
+    // The deleted runs, the one deleted last first (deletedAt filled).
+    bool ListDeleted(std::vector<RunSummary>& runs, std::string& error) const;
+    // Removes the deleted runs for good (their curves with them); `removed` says how many.
+    bool EmptyDeleted(int& removed, std::string& error);
 
     // Saves the profile, replacing one of the same name; sets profile.savedAt.
     bool SaveVehicle(VehicleProfile& profile, std::string& error);
@@ -92,6 +101,7 @@ public:
 
 private:
     struct Failure;
+    bool ListRuns(bool deleted, std::vector<RunSummary>& runs, std::string& error) const;
     void Open(int busyTimeoutMs);
     bool Connect(int busyTimeoutMs, bool readOnly, bool immutable, Failure& failure);
     bool Check(Failure& failure);

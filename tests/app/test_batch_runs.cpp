@@ -6,10 +6,15 @@
 #include "support/Fixtures.h"
 
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <sys/wait.h>
 
 namespace ventrolla {
@@ -96,10 +101,12 @@ TEST_F(BatchRuns, KeepsListsAndComparesToTheStoredCurves)
     EXPECT_EQ(a.vehicle.tvaha, "1200");
     EXPECT_FALSE(a.curves.rpm.empty());
     EXPECT_EQ(b.recordingSha256.size(), 64u);
-    EXPECT_EQ(test::ReadText(csv), ComparisonCsv(BuildComparisonGrid({{after, &a.curves}, {before, &b.curves}})));
-    EXPECT_EQ(test::ReadText(csv).rfind("rpm,power_" + std::to_string(after) + ",torque_" + std::to_string(after) +
-                                            ",power_" + std::to_string(before) + ",torque_" + std::to_string(before) +
-                                            "\n",
+    // In the first run's unit (HP), the kW run converted.
+    EXPECT_EQ(test::ReadText(csv),
+              ComparisonCsv(BuildComparisonGrid({{after, &a.curves}, {before, &b.curves, 1.341}}, "HP", 1)));
+    EXPECT_EQ(test::ReadText(csv).rfind("rpm,power_" + std::to_string(after) + "_HP,torque_" + std::to_string(after) +
+                                            "_Nm,power_" + std::to_string(before) + "_HP,torque_" +
+                                            std::to_string(before) + "_Nm,diff_" + std::to_string(after) + ",",
                                         0),
               0u);
     QImage png;
@@ -107,9 +114,105 @@ TEST_F(BatchRuns, KeepsListsAndComparesToTheStoredCurves)
     EXPECT_NE(test::ReadText(dir_.File("c.svg")).find("<svg"), std::string::npos);
     EXPECT_EQ(test::ReadText(dir_.File("c.pdf")).rfind("%PDF-", 0), 0u);
 
-    // Deleted runs leave the list.
+    // Deleted runs leave the list but wait, deleted, until restored or emptied.
     ASSERT_EQ(Run({"runs", "delete", std::to_string(before)}).status, 0);
     EXPECT_EQ(Run({"runs", "list", "--json"}).out.find("\"id\":" + std::to_string(before) + ","), std::string::npos);
+    const Outcome deleted = Run({"runs", "list", "--deleted", "--json"});
+    ASSERT_EQ(deleted.status, 0) << deleted.err;
+    EXPECT_NE(deleted.out.find("\"id\":" + std::to_string(before) + ","), std::string::npos) << deleted.out;
+    EXPECT_NE(deleted.out.find("\"deletedAt\":\"20"), std::string::npos) << deleted.out;
+    ASSERT_EQ(Run({"runs", "restore", std::to_string(before)}).status, 0);
+    EXPECT_NE(Run({"runs", "list", "--json"}).out.find("\"id\":" + std::to_string(before) + ","), std::string::npos);
+    EXPECT_EQ(Run({"runs", "restore", std::to_string(before)}).status, 2);  // not deleted (any more)
+    ASSERT_EQ(Run({"runs", "delete", std::to_string(after)}).status, 0);
+    const Outcome emptied = Run({"runs", "empty-deleted"});
+    ASSERT_EQ(emptied.status, 0) << emptied.err;
+    EXPECT_NE(emptied.out.find(": 1"), std::string::npos) << emptied.out;
+    EXPECT_EQ(Run({"runs", "restore", std::to_string(after)}).status, 2);
+    EXPECT_EQ(Run({"runs", "list", "--deleted", "--json"}).out, "[]\n");
+}
+
+// Runs compared in one chosen unit, with each peak's difference from the
+// baseline and its 95 % interval; a classic run has no interval.
+TEST_F(BatchRuns, ComparesPeaksInOneUnitWithTheIntervalOfEachDifference)
+{
+    const int64_t light = Keep("lehký", {"--model", "physical", "--mass", "1150"});
+    const int64_t heavy = Keep("těžký", {"--model", "physical", "--mass", "1400", "--unit", "HP"});
+    const int64_t same = Keep("znovu", {"--model", "physical", "--mass", "1150", "--unit", "PS"});
+    const int64_t classic = Keep("klasický", {"--mass", "1400"});
+    std::map<int64_t, KeptRun> kept;
+    {
+        RunLibrary library(LibraryPath());
+        std::string error;
+        for (const int64_t id : {light, heavy, same, classic})
+            ASSERT_TRUE(library.Get(id, kept[id], error)) << error;
+    }
+    const std::string csv = dir_.File("u.csv");
+    const Outcome o = Run({"runs", "compare", std::to_string(light), std::to_string(heavy), std::to_string(same),
+                           std::to_string(classic), "--baseline", std::to_string(light), "--unit", "kW", "--json",
+                           "--csv", csv});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const QJsonObject json = QJsonDocument::fromJson(QByteArray::fromStdString(o.out)).object();
+    EXPECT_EQ(json.value("unit").toString(), "kW") << o.out;
+    EXPECT_EQ(json.value("baseline").toInteger(), light);
+    const QJsonArray runs = json.value("runs").toArray();
+    ASSERT_EQ(runs.size(), 4) << o.out;
+    struct Expected {
+        int64_t id;
+        const char* name;
+        double toKw;
+        bool band;
+        std::optional<bool> significant;  // against the baseline; none: unknown
+    };
+    const Expected expected[] = {
+        {light, "lehký", 1.0, true, std::nullopt},  // the baseline itself
+        {heavy, "těžký", 1.0 / 1.341, true, true},   // 250 kg more: far beyond the timing band
+        {same, "znovu", 1.0 / 1.3596216173039, true, false},
+        {classic, "klasický", 1.0, false, std::nullopt},
+    };
+    const double base = kept[light].maxPower;
+    for (int i = 0; i < 4; ++i) {
+        const Expected& e = expected[i];
+        const QJsonObject r = runs[i].toObject();
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(r.value("id").toInteger(), e.id);
+        EXPECT_EQ(r.value("name").toString().toStdString(), e.name);
+        const double power = kept[e.id].maxPower * e.toKw;
+        EXPECT_NEAR(r.value("maxPower").toDouble(), power, 1e-3 * power);
+        EXPECT_EQ(r.value("maxPowerLow").isNull(), !e.band);
+        if (e.band) {
+            EXPECT_LT(r.value("maxPowerLow").toDouble(), r.value("maxPowerHigh").toDouble());
+        }
+        if (e.id == light) {
+            EXPECT_TRUE(r.value("peakDifference").isNull());
+            EXPECT_TRUE(r.value("significant").isNull());
+            continue;
+        }
+        EXPECT_NEAR(r.value("peakDifference").toDouble(), power - base, 1e-3 * power);
+        if (!e.significant) {
+            EXPECT_TRUE(r.value("peakDifferenceLow").isNull());
+            EXPECT_TRUE(r.value("significant").isNull());
+            continue;
+        }
+        const double low = r.value("peakDifferenceLow").toDouble(), high = r.value("peakDifferenceHigh").toDouble();
+        EXPECT_LE(low, r.value("peakDifference").toDouble());
+        EXPECT_GE(high, r.value("peakDifference").toDouble());
+        EXPECT_EQ(r.value("significant").toBool(), *e.significant) << low << " .. " << high;
+        EXPECT_EQ(r.value("significant").toBool(), low > 0 || high < 0);
+    }
+    // The CSV in the same unit, with the difference columns.
+    const std::string header = test::ReadText(csv).substr(0, test::ReadText(csv).find('\n'));
+    const std::string h = std::to_string(heavy), c = std::to_string(classic);
+    EXPECT_NE(header.find("power_" + h + "_kW,torque_" + h + "_Nm"), std::string::npos) << header;
+    EXPECT_NE(header.find("diff_" + h + ",diffLow_" + h + ",diffHigh_" + h), std::string::npos) << header;
+    EXPECT_NE(header.find("diff_" + c + ",diffLow_" + c + ",diffHigh_" + c), std::string::npos) << header;
+    EXPECT_EQ(header.find("diff_" + std::to_string(light)), std::string::npos) << header;
+
+    // A unit that is none, and --json alone is an output.
+    EXPECT_EQ(Run({"runs", "compare", std::to_string(light), "--unit", "W", "--json"}).status, 64);
+    const Outcome hp = Run({"runs", "compare", std::to_string(light), "--unit", "HP", "--json"});
+    ASSERT_EQ(hp.status, 0) << hp.err;
+    EXPECT_NE(hp.out.find("\"unit\":\"HP\",\"baseline\":null"), std::string::npos) << hp.out;
 }
 
 // A run measured with the physical model is kept as such: its correction, its

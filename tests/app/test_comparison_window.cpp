@@ -8,6 +8,7 @@
 #include "app/windows/runs/ComparisonWindow.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/RunsMenu.h"
+#include "app/windows/runs/RunsTableModel.h"
 #include "i18n/Trans.h"
 #include "runs/RunLibrary.h"
 #include "support/Fixtures.h"
@@ -15,7 +16,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QPointer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +36,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
 extern "C" const char* __lsan_default_suppressions()
@@ -400,7 +405,7 @@ TEST_F(RunsWindowTest, TheComparisonOverlaysUpToSixRunsWithABaselineAndACursor)
 
     c->SelectRuns({ids[0], ids[1], ids[2]});
     ASSERT_EQ(c->View().runs.size(), 3u);
-    EXPECT_EQ(c->View().runs[0].name, "stock");  // in the table's order
+    EXPECT_EQ(c->View().runs[0].name, "stock");  // in the order chosen
     EXPECT_EQ(c->View().baseline, -1);
     // Each recording is gone: drawn from the stored curves, and said so.
     EXPECT_TRUE(c->StatusText().contains("běh se kreslí z uložených křivek")) << c->StatusText().toStdString();
@@ -483,7 +488,7 @@ TEST_F(RunsWindowTest, ExportsTheComparisonInFourFormats)
     const Case cases[] = {
         {"cmp.png", 0, "cmp.png", "\x89PNG"},
         {"cmp.svg", 1, "cmp.svg", "<?xml"},
-        {"cmp", 2, "cmp.csv", "rpm,power_" + std::to_string(ids[1]) + ",torque_" + std::to_string(ids[1])},
+        {"cmp", 2, "cmp.csv", "rpm,power_" + std::to_string(ids[0]) + "_kW,torque_" + std::to_string(ids[0]) + "_Nm"},
         {"cmp.pdf", 3, "cmp.pdf", "%PDF"},
     };
     for (const Case& k : cases) {
@@ -493,9 +498,9 @@ TEST_F(RunsWindowTest, ExportsTheComparisonInFourFormats)
         EXPECT_EQ(text.rfind(k.start, 0), 0u) << k.written << ": " << text.substr(0, 40);
         EXPECT_TRUE(c->StatusText().contains(QString::fromStdString(dir_.File(k.written)))) << k.written;
     }
-    // The CSV: steps of 50 rev/min, the runs in the table's order (newest first).
+    // The CSV: steps of 50 rev/min, the runs in the order chosen.
     const std::string csv = test::ReadText(dir_.File("cmp.csv"));
-    EXPECT_NE(csv.find("\n4000,54,147,45,122.5\n"), std::string::npos) << csv.substr(0, 200);
+    EXPECT_NE(csv.find("\n4000,45,122.5,54,147\n"), std::string::npos) << csv.substr(0, 200);
 
     // A file that cannot be written: the message names it.
     SetSavePathPresenter([&](const QString&) { return SaveChoice{dir_.File("no/such/folder/x.png"), 0}; });
@@ -555,6 +560,283 @@ TEST_F(RunsWindowTest, EnglishTexts)
     EXPECT_EQ(c->windowTitle(), "Run comparison");
     EXPECT_EQ(c->Table()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(TableColumn(*c, 5)[0], "classic");
+}
+
+// One unit in the table, its sorting, the readout, the chart and every file,
+// whatever unit each run was kept in.
+TEST_F(RunsWindowTest, OneUnitThroughoutTheWindowAndItsFiles)
+{
+    KeptRun kw = MadeRun("tuned", 315.0 / 60);   // 315 kW
+    KeptRun hp = MadeRun("stock", 369.0 / 60);   // 369 HP: 275 kW
+    hp.vehicle.unit = PowerUnit::Horsepower;
+    const std::vector<int64_t> ids = KeepRuns({kw, hp});
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    c->SelectRuns({ids[0], ids[1]});
+    c->SetBaseline(0);
+    struct Case {
+        const char* unit;
+        double factor;  // kW into the unit
+    };
+    for (const Case& k : {Case{"kW", 1.0}, Case{"HP", 1.341}, Case{"PS", 1.3596216173039}}) {
+        SCOPED_TRACE(k.unit);
+        c->SetUnit(k.unit);
+        const QString unit = QString::fromLatin1(k.unit);
+        const auto shown = [&](double kwValue) { return QString::number(kwValue * k.factor, 'f', 1) + ' ' + unit; };
+        // The table, sorted by power: 315 kW above 275 kW in any unit.
+        c->Table()->sortByColumn(RunsTableModel::MaxPower, Qt::DescendingOrder);
+        EXPECT_EQ(TableColumn(*c, 0), (std::vector<std::string>{"tuned", "stock"}));
+        EXPECT_EQ(QString::fromStdString(TableColumn(*c, 3)[1]), shown(369.0 / 1.341) + " @ 6000");
+        // The readout and the chart's view.
+        EXPECT_EQ(c->View().unit, k.unit);
+        const QString readout = c->ReadoutText();
+        EXPECT_TRUE(readout.contains(shown(315.0))) << readout.toStdString();
+        EXPECT_TRUE(readout.contains(shown(369.0 / 1.341))) << readout.toStdString();
+        for (const char* other : {"kW", "HP", "PS"})
+            if (std::string(other) != k.unit) {
+                EXPECT_FALSE(readout.contains(QString(" ") + other + "<")) << other << readout.toStdString();
+            }
+        // The files: the CSV names the unit, the SVG's legend uses it alone.
+        for (const char* file : {"u.csv", "u.svg"}) {
+            SetSavePathPresenter([&](const QString&) { return SaveChoice{dir_.File(file), 0}; });
+            c->Export();
+        }
+        const std::string csv = test::ReadText(dir_.File("u.csv"));
+        EXPECT_EQ(csv.rfind("rpm,power_" + std::to_string(ids[0]) + "_" + k.unit + ",torque_" + std::to_string(ids[0]) +
+                                "_Nm,power_" + std::to_string(ids[1]) + "_" + k.unit,
+                            0),
+                  0u)
+            << csv.substr(0, 120);
+        const std::string svg = test::ReadText(dir_.File("u.svg"));
+        EXPECT_NE(svg.find(shown(315.0).toStdString() + " @ 6000"), std::string::npos);
+        EXPECT_NE(svg.find(shown(369.0 / 1.341).toStdString() + " @ 6000"), std::string::npos);
+        for (const char* other : {"kW", "HP", "PS"})
+            if (std::string(other) != k.unit) {
+                EXPECT_EQ(svg.find(std::string(" ") + other), std::string::npos) << other;
+            }
+    }
+    // The unit box is the same choice.
+    auto* box = c->findChild<QComboBox*>("unit");
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentText(), "PS");
+}
+
+// Tab and Shift+Tab leave the runs table without touching the selection;
+// Esc and Ctrl+W close the window.
+TEST_F(RunsWindowTest, TheKeyboardLeavesTheTableAndClosesTheWindow)
+{
+    const std::vector<int64_t> ids = KeepRuns({MadeRun("a", 1.0), MadeRun("b", 1.2)});
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier, false},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier, false},
+        {"Esc", Qt::Key_Escape, Qt::NoModifier, true},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier, true},
+    };
+    MainWindow w(state_);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Action(w, "mnucompareruns")->trigger();
+        QPointer<ComparisonWindow> c = w.Runs()->Comparison();
+        ASSERT_NE(c, nullptr);
+        c->show();
+        c->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c));
+        c->SelectRuns({ids[0]});
+        c->Table()->setFocus();
+        QTRY_VERIFY(c->Table()->hasFocus());
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(k.key), k.modifiers);
+        if (k.closes) {
+            QTRY_VERIFY(c.isNull());
+            continue;
+        }
+        EXPECT_FALSE(c->Table()->hasFocus());
+        ASSERT_EQ(c->View().runs.size(), 1u) << "the selection stays";
+        EXPECT_EQ(c->View().runs[0].id, ids[0]);
+        c->close();
+        QTRY_VERIFY(c.isNull());
+    }
+}
+
+// Deleted runs wait in the library: undo works after the window was closed
+// and opened again, and emptying them is a choice of its own.
+TEST_F(RunsWindowTest, DeletedRunsComeBackAfterReopeningUntilEmptiedOnPurpose)
+{
+    const std::vector<int64_t> ids = KeepRuns({MadeRun("a", 1.0), MadeRun("b", 1.2), MadeRun("c", 1.1)});
+    MainWindow w(state_);
+    const auto open = [&]() {
+        Action(w, "mnucompareruns")->trigger();
+        return QPointer<ComparisonWindow>(w.Runs()->Comparison());
+    };
+    QPointer<ComparisonWindow> c = open();
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(c->findChild<QWidget*>("undoDelete")->isEnabled());
+    EXPECT_FALSE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
+    c->SelectRuns({ids[1]});
+    c->DeleteCurrent();
+    c->SelectRuns({ids[2]});
+    c->DeleteCurrent();
+    c->close();
+    QTRY_VERIFY(c.isNull());
+
+    c = open();
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(TableColumn(*c, 0), std::vector<std::string>{"a"});
+    ASSERT_TRUE(c->findChild<QWidget*>("undoDelete")->isEnabled());
+    c->UndoDelete();
+    EXPECT_EQ(TableColumn(*c, 0), (std::vector<std::string>{"c", "a"}));
+    EXPECT_TRUE(c->findChild<QWidget*>("undoDelete")->isEnabled()) << "b still waits";
+
+    // Emptying asks; cancelled, nothing happens.
+    std::vector<QStringList> offered;
+    SetChoicePresenter([&](const QStringList& choices) -> std::optional<QString> {
+        offered.push_back(choices);
+        return std::nullopt;
+    });
+    c->EmptyDeleted();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_TRUE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
+    SetChoicePresenter([&](const QStringList& choices) -> std::optional<QString> { return choices.front(); });
+    c->EmptyDeleted();
+    EXPECT_FALSE(c->findChild<QWidget*>("undoDelete")->isEnabled());
+    EXPECT_FALSE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
+    EXPECT_TRUE(c->StatusText().contains("Smazané běhy odstraněny natrvalo: 1")) << c->StatusText().toStdString();
+    std::vector<RunSummary> deleted;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).ListDeleted(deleted, error)) << error;
+    EXPECT_TRUE(deleted.empty());
+    EXPECT_TRUE(messages_.empty());
+}
+
+// A run keeps its colour and its place when the table is sorted; a filter
+// hides rows but keeps their runs compared and the baseline; the filter
+// searches the notes, which have a column; cut texts have their tooltip; the
+// baseline list stays narrow however long the names.
+TEST_F(RunsWindowTest, ColoursSelectionBaselineNotesAndTooltipsSurviveSortingAndFiltering)
+{
+    const std::string longName(150, 'x');
+    KeptRun a = MadeRun("alpha", 1.0), b = MadeRun("beta", 1.1), l = MadeRun(longName, 1.2);
+    a.note = "new plugs";
+    b.note = "chip tune\nsecond line";
+    const std::vector<int64_t> ids = KeepRuns({a, b, l});
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    c->show();
+    c->SelectRuns({ids[0], ids[1], ids[2]});
+    c->SetBaseline(1);
+    const auto colours = [&]() {
+        std::map<int64_t, QRgb> byId;
+        for (int i = 0; i < static_cast<int>(c->View().runs.size()); ++i)
+            byId[c->View().runs[i].id] = RunColour(c->View(), i).rgb();
+        return byId;
+    };
+    const std::map<int64_t, QRgb> before = colours();
+    ASSERT_EQ(before.size(), 3u);
+    for (const int column : {0, 3, 2}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            c->Table()->sortByColumn(column, order);
+            EXPECT_EQ(colours(), before) << column;
+            EXPECT_EQ(c->View().runs[0].id, ids[0]) << "the order chosen, not the table's";
+            EXPECT_EQ(c->View().runs[c->View().baseline].id, ids[1]);
+        }
+    }
+
+    // The notes: a column, searched by the filter.
+    EXPECT_EQ(c->Table()->model()->headerData(RunsTableModel::Note, Qt::Horizontal).toString(), "Poznámka");
+    c->findChild<QLineEdit*>("filter")->setText("plugs");
+    EXPECT_EQ(TableColumn(*c, 0), std::vector<std::string>{"alpha"});
+    ASSERT_EQ(c->View().runs.size(), 3u) << "hidden runs stay compared";
+    EXPECT_EQ(c->View().runs[c->View().baseline].id, ids[1]) << "and the baseline stays";
+    // A click on the one row shown changes only what is shown.
+    c->Table()->selectionModel()->select(c->Table()->model()->index(0, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(c->View().runs.size(), 3u);
+    c->Table()->selectionModel()->clearSelection();
+    ASSERT_EQ(c->View().runs.size(), 2u) << "alpha left the comparison, the hidden ones stay";
+    EXPECT_EQ(c->View().runs[c->View().baseline].id, ids[1]);
+    EXPECT_EQ(colours().at(ids[1]), before.at(ids[1]));
+    c->findChild<QLineEdit*>("filter")->setText("second line");
+    EXPECT_EQ(TableColumn(*c, 0), std::vector<std::string>{"beta"}) << "a note's later lines count too";
+    c->findChild<QLineEdit*>("filter")->clear();
+    EXPECT_EQ(c->Table()->selectionModel()->selectedRows().size(), 2);
+
+    // Tooltips: the whole cell and the note.
+    auto* model = c->Table()->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QString name = model->index(row, 0).data().toString();
+        const QString tip = model->index(row, 0).data(Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tip.startsWith(name)) << tip.toStdString();
+        if (name == "beta") {
+            EXPECT_TRUE(tip.contains("chip tune\nsecond line")) << tip.toStdString();
+        }
+    }
+
+    // The baseline list: the long name cut in the middle, whole in its tooltip, the box narrow.
+    auto* baseline = c->findChild<QComboBox*>("baseline");
+    ASSERT_NE(baseline, nullptr);
+    int longItem = -1;
+    for (int i = 0; i < baseline->count(); ++i)
+        if (baseline->itemData(i, Qt::ToolTipRole).toString().toStdString() == longName)
+            longItem = i;
+    ASSERT_GE(longItem, 0);
+    EXPECT_LT(baseline->itemText(longItem).size(), 60);
+    EXPECT_LT(baseline->sizeHint().width(), c->width() / 3);
+    EXPECT_LT(baseline->view()->sizeHintForColumn(0), c->width() / 3);
+}
+
+// The interval of each difference against the baseline, said in the readout
+// in every language; the Model column and the proposed file name too.
+TEST_F(RunsWindowTest, TheDifferenceSentenceTheModelAndTheFileNameInEveryLanguage)
+{
+    KeptRun a = MadeRun("A", 1.0), b = MadeRun("B", 1.1);
+    for (KeptRun* run : {&a, &b}) {
+        run->model = "physical";
+        run->correction = "eec-80-1269";
+        for (const float p : run->curves.power) {
+            run->curves.powerLow.push_back(p - 1.0f);
+            run->curves.powerHigh.push_back(p + 1.0f);
+        }
+    }
+    const std::vector<int64_t> ids = KeepRuns({a, b});
+    struct Case {
+        const char* language;
+        std::string sentence, model, file;
+    };
+    const Case cases[] = {
+        {"", "B proti A: nejvyšší výkon +6.0 kW (+4.6 až +7.4, 95 %)", "fyzikální, EHS 80/1269", "porovnani.png"},
+        {"EN", "B against A: peak power +6.0 kW (+4.6 to +7.4, 95 %)", "physical, EEC 80/1269", "comparison.png"},
+        {"SK", "B oproti A: najvyšší výkon +6.0 kW (+4.6 až +7.4, 95 %)", "fyzikálny, EHS 80/1269", "porovnanie.png"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.language);
+        state_.languageSetting = k.language;
+        MainWindow w(state_);
+        Action(w, "mnucompareruns")->trigger();
+        ComparisonWindow* c = w.Runs()->Comparison();
+        ASSERT_NE(c, nullptr);
+        c->SelectRuns({ids[0], ids[1]});
+        c->SetBaseline(0);
+        EXPECT_TRUE(c->ReadoutText().contains(QString::fromStdString(k.sentence).toHtmlEscaped()))
+            << c->ReadoutText().toStdString();
+        EXPECT_EQ(TableColumn(*c, RunsTableModel::Model)[0], k.model);
+        QString proposed;
+        SetSavePathPresenter([&](const QString& p) {
+            proposed = p;
+            return SaveChoice{};
+        });
+        c->Export();
+        EXPECT_TRUE(proposed.endsWith("/" + QString::fromStdString(k.file))) << proposed.toStdString();
+        c->close();
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -108,15 +109,23 @@ TEST(ComparisonChart, MapsEngineSpeedToThePositionAndBackInBothPanels)
     }
 }
 
-// Pixels within 24 of `colour` in each channel, in rows [y0, y1).
+// Pixels of `colour` in rows [y0, y1): the colour itself within 24 in each
+// channel, or (a thin line lying between two pixel rows) the colour at least
+// half mixed into the white background.
 int CountNear(const QImage& image, const QColor& colour, int y0, int y1)
 {
     int n = 0;
     for (int y = y0; y < y1; ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor p = image.pixelColor(x, y);
-            n += std::abs(p.red() - colour.red()) < 24 && std::abs(p.green() - colour.green()) < 24 &&
-                 std::abs(p.blue() - colour.blue()) < 24;
+            bool near = std::abs(p.red() - colour.red()) < 24 && std::abs(p.green() - colour.green()) < 24 &&
+                        std::abs(p.blue() - colour.blue()) < 24;
+            // p = a·colour + (1 − a)·white, the same a in every channel.
+            const double a = (255.0 - p.red()) / std::max(1, 255 - colour.red());
+            near = near || (a >= 0.5 && a <= 1.05 &&
+                            std::abs(255.0 - a * (255 - colour.green()) - p.green()) < 20 &&
+                            std::abs(255.0 - a * (255 - colour.blue()) - p.blue()) < 20);
+            n += near;
         }
     return n;
 }
@@ -202,9 +211,12 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
 {
     test::EnsureGuiApp();
     test::TempDir dir;
-    const ComparisonView view = TwoRuns(0);
-    const std::vector<ComparisonTableRow> rows = {{"Před", "Fabia", "2026-12-13 04:45", "classic"},
-                                                  {"Po", "Fabia", "2026-12-13 05:10", "classic"}};
+    ComparisonView view = TwoRuns(0);
+    for (ComparedRun& run : view.runs) {
+        run.vehicleName = "Fabia";
+        run.keptAt = "2026-12-13 04:45";
+        run.model = "classic";
+    }
     struct Writer {
         const char* name;
         std::function<bool(const std::string&, std::string&)> save;
@@ -224,7 +236,7 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
              EXPECT_NE(text.find("<polyline"), std::string::npos);  // the curves stay vectors
              EXPECT_NE(text.find("Před"), std::string::npos);      // and the names text
          }},
-        {"pdf", [&](const std::string& p, std::string& e) { return SaveComparisonPdf(p, view, rows, e); },
+        {"pdf", [&](const std::string& p, std::string& e) { return SaveComparisonPdf(p, view, e); },
          [](const std::string& p) { EXPECT_EQ(test::ReadText(p).rfind("%PDF-", 0), 0u); }},
     };
     for (const Writer& w : writers) {
@@ -237,6 +249,152 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
         EXPECT_FALSE(w.save(nowhere, error));
         EXPECT_NE(error.find(nowhere), std::string::npos) << error;
     }
+}
+
+}  // namespace
+}  // namespace ventrolla
+
+namespace ventrolla {
+namespace {
+
+// A run of TwoRuns with a power band of ±`half` around its curve.
+void AddBand(ComparedRun& run, float half)
+{
+    for (const float p : run.curves.power) {
+        run.curves.powerLow.push_back(p - half);
+        run.curves.powerHigh.push_back(p + half);
+    }
+}
+
+// Long names, notes and a run kept in HP: the legend shows every name and
+// every maximum whole, all in the view's one unit.
+TEST(ComparisonChart, TheLegendKeepsEveryNameAndNumberWholeInOneUnit)
+{
+    test::EnsureGuiApp();
+    test::TempDir dir;
+    ComparisonView view = TwoRuns(-1);
+    view.unit = "kW";
+    view.runs[0].name = "Před úpravou výfuku a sání, druhý rychlostní stupeň, ráno";
+    view.runs[1].name = "Po úpravě výfuku a sání, druhý rychlostní stupeň, odpoledne";
+    view.runs[1].note = "nové svíčky";
+    view.runs[1].keptAt = "2026-12-13 15:10";
+    view.runs[1].model = "physical";
+    view.runs[1].correction = "din-70020";
+    std::string error;
+    ASSERT_TRUE(SaveComparisonSvg(dir.File("l.svg"), view, {640, 400}, error)) << error;
+    const std::string svg = test::ReadText(dir.File("l.svg"));
+    for (const std::string& whole : {view.runs[0].name, view.runs[1].name, std::string("50.0 kW @ 5000"),
+                                    std::string("100.0 Nm @ 1000"), std::string("65.0 kW @ 6000"),
+                                    std::string("120.0 Nm @ 2000"), std::string("nové svíčky"),
+                                    std::string("fyzikální, DIN 70020"), std::string("2026-12-13 15:10")})
+        EXPECT_NE(svg.find(whole), std::string::npos) << whole;
+    EXPECT_EQ(svg.find("HP"), std::string::npos) << "one unit throughout";
+    EXPECT_EQ(svg.find("…"), std::string::npos) << "nothing cut";
+    // In HP the kW run is converted the other way.
+    view.unit = "HP";
+    const std::vector<CursorReading> hp = ReadAtRpm(view, 3000.0);
+    EXPECT_NEAR(hp[0].power, 30.0 * 1.341, 1e-9);
+    EXPECT_NEAR(hp[1].power, 35.0 * 1.341, 1e-3);
+}
+
+// Each difference against the baseline is stated with its 95 % interval
+// from both runs' bands, or as within the runs' repeatability, or as
+// unknown for a run without a band.
+TEST(ComparisonChart, SaysWhetherEachDifferenceIsRealAndItsInterval)
+{
+    test::EnsureGuiApp();
+    struct Case {
+        const char* what;
+        float baseBand, runBand;  // half-widths; 0: no band
+        std::string sentence;
+    };
+    // The peaks: 50 kW (Před) and 65 kW (Po): +15 kW.
+    const Case cases[] = {
+        {"narrow bands", 3.0f, 4.0f, "Po proti Před: nejvyšší výkon +15.0 kW (+10.0 až +20.0, 95 %)"},
+        {"wide bands", 9.0f, 13.0f,
+         "Po proti Před: nejvyšší výkon +15.0 kW (-0.8 až +30.8, 95 %), v mezích opakovatelnosti běhů"},
+        {"a classic baseline", 0.0f, 4.0f,
+         "Po proti Před: nejvyšší výkon +15.0 kW, interval neznámý, běh bez pásma nejistoty"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComparisonView view = TwoRuns(0);
+        view.unit = "kW";
+        if (c.baseBand > 0)
+            AddBand(view.runs[0], c.baseBand);
+        if (c.runBand > 0)
+            AddBand(view.runs[1], c.runBand * 1.341f);  // the HP run's band in HP
+        // The HP run's peak sits where its band is read.
+        EXPECT_EQ(DifferenceSentence(view, 1).toStdString(), c.sentence);
+        EXPECT_TRUE(DifferenceSentence(view, 0).isEmpty()) << "the baseline against itself";
+        const std::vector<PeakComparison> peaks = ComparePeaks(view);
+        ASSERT_EQ(peaks.size(), 2u);
+        EXPECT_FALSE(peaks[0].difference.has_value());
+        ASSERT_TRUE(peaks[1].difference.has_value());
+        EXPECT_NEAR(peaks[1].difference->difference, 15.0, 1e-3);
+        // Along the engine speed the same rule gives the shaded interval.
+        const CursorReading at = ReadAtRpm(view, 4000.0)[1];
+        EXPECT_EQ(std::isfinite(at.deltaPowerLow), c.baseBand > 0 && c.runBand > 0);
+        if (std::isfinite(at.deltaPowerLow)) {
+            EXPECT_NEAR(at.deltaPowerHigh - at.deltaPower, std::hypot(c.baseBand, c.runBand), 1e-3);
+        }
+    }
+    EXPECT_TRUE(DifferenceSentence(TwoRuns(-1), 1).isEmpty()) << "no baseline, no sentence";
+}
+
+// The PDF's table holds each run's whole name, note, vehicle and its boxes,
+// date, maxima in the view's unit and the model with its standard.
+TEST(ComparisonChart, ThePdfTableHoldsEverythingTheWindowShowsWhole)
+{
+    test::EnsureGuiApp();
+    test::TempDir dir;
+    ComparisonView view = TwoRuns(0);
+    view.unit = "kW";
+    KeptRun kept;
+    kept.id = 9;
+    kept.name = "Po úpravě výfuku a sání, druhý rychlostní stupeň";
+    kept.note = "nové svíčky, 98 oktanů";
+    kept.vehicleName = "Fabia 1.4 MPI";
+    kept.vehicle.tvaha = "1150";
+    kept.vehicle.txtprev1 = "4.2";
+    kept.vehicle.txtprev2 = "1.35";
+    kept.keptAt = "2026-12-13T15:10:00Z";
+    kept.model = "physical";
+    kept.correction = "eec-80-1269";
+    kept.curves = view.runs[1].curves;
+    kept.vehicle.unit = PowerUnit::Horsepower;
+    kept.maxPower = view.runs[1].maxPower;
+    kept.maxPowerRpm = view.runs[1].maxPowerRpm;
+    kept.maxTorque = view.runs[1].maxTorque;
+    kept.maxTorqueRpm = view.runs[1].maxTorqueRpm;
+    view.runs[1] = ComparedFromKept(kept);
+    std::string error;
+    const std::string pdf = dir.File("t.pdf");
+    ASSERT_TRUE(SaveComparisonPdf(pdf, view, error)) << error;
+    const std::string txt = dir.File("t.txt");
+    // In the order drawn; the reader puts spaces of its own between glyphs
+    // and breaks a wrapped cell into lines, so the texts are compared without
+    // any white space.
+    ASSERT_EQ(std::system(("pdftotext -raw -enc UTF-8 '" + pdf + "' '" + txt + "'").c_str()), 0) << "poppler-utils";
+    const auto squeezed = [](const std::string& from) {
+        std::string to;
+        for (size_t i = 0; i < from.size(); ++i) {
+            if (from.compare(i, 2, "\xc2\xa0") == 0) {  // a no-break space
+                ++i;
+                continue;
+            }
+            if (!std::isspace(static_cast<unsigned char>(from[i])))
+                to += from[i];
+        }
+        return to;
+    };
+    const std::string text = squeezed(test::ReadText(txt));
+    for (const std::string& whole :
+         {kept.name, kept.note, kept.vehicleName, std::string("hmotnost 1150 kg"), std::string("převody 4.2 × 1.35"),
+          std::string("2026-12-13 15:10"), std::string("fyzikální, EHS 80/1269"), std::string("Max. výkon [kW]"),
+          std::string("65.0 @ 6000"), std::string("50.0 @ 5000"),
+          std::string("Po úpravě výfuku a sání, druhý rychlostní stupeň proti Před: nejvyšší výkon +15.0 kW")})
+        EXPECT_NE(text.find(squeezed(whole)), std::string::npos) << whole << "\n" << text;
 }
 
 }  // namespace

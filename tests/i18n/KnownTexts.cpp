@@ -97,6 +97,11 @@ const std::vector<std::string>& KnownCzechTexts()
         "Nahrávání běží. Zastavit je a zavřít okno?",
         // What the physical model's bands are, on the chart and in the report.
         "pásmo: 95 % nejistota",
+        // One unit, the difference's interval, deleted runs, notes, the vehicle boxes in the files.
+        "hmotnost", "převody", "pneumatika", "plocha", "ztráty", "teplota", "tlak", "výška", "proti",
+        "nejvyšší výkon", "až", "v mezích opakovatelnosti běhů", "interval neznámý, běh bez pásma nejistoty",
+        "Odstranit smazané…", "Odstranit natrvalo smazané běhy:", "Smazané běhy nepůjde vrátit.",
+        "Smazané běhy odstraněny natrvalo:", "Jednotka:", "Poznámka", "porovnani",
     };
     static const std::vector<std::string> all = [] {
         std::vector<std::string> with = texts;

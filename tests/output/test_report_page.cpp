@@ -160,6 +160,41 @@ TEST_F(ReportPageTest, TwentyRowsOfValuesForANormalFit)
     EXPECT_NE(comma.find("<td align=center>1,12</td><td align=center>3100,2</td>"), std::string::npos);
 }
 
+// The physical model's table names the units in its heads and gives each
+// value its band (95 %); the classic table stays as it was.
+TEST_F(ReportPageTest, ThePhysicalTableHasUnitsAndTheBand)
+{
+    MeasurementState s = NormalFit();
+    s.fittedLast = 7;
+    s.physicalModel = true;
+    s.correctionName = "EHS 80/1269";
+    s.correctionFactor = 1.0;
+    for (size_t k = 0; k < s.powerValues.size(); ++k) {
+        s.powerLow.push_back(s.powerValues[k] - 0.5f);
+        s.powerHigh.push_back(s.powerValues[k] + 0.75f);
+        s.torqueLow.push_back(s.torqueValues[k] - 2.0f);
+        s.torqueHigh.push_back(s.torqueValues[k] + 2.5f);
+    }
+    ReportInputs in = Inputs();
+    in.unitText = "HP";
+    const std::string page = ReportPageText(s, in);
+    EXPECT_NE(page.find("<tr><th>Čas [s]</th><th>Otáčky [ot/min]</th><th>Výkon [HP]</th><th>Výkon 95 % [HP]</th>"
+                        "<th>Moment [Nm]</th><th>Moment 95 % [Nm]</th></tr>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<tr><td align=center>0.60</td><td align=center>2080.5</td><td align=center>10.0</td>"
+                        "<td align=center>9.5 &ndash; 10.8</td><td align=center>150.0</td>"
+                        "<td align=center>148.0 &ndash; 152.5</td></tr>"),
+              std::string::npos)
+        << page;
+    // Without a band the cells stay empty; the classic page is untouched.
+    s.powerLow.clear();
+    EXPECT_NE(ReportPageText(s, in).find("<td align=center>10.0</td><td align=center></td>"), std::string::npos);
+    s.physicalModel = false;
+    EXPECT_NE(ReportPageText(s, in).find("<tr><th>Čas</th><th>Otáčky</th><th>Výkon</th><th>Moment</th></tr>"),
+              std::string::npos);
+}
+
 TEST_F(ReportPageTest, RowsOnlyWhereResultsExist)
 {
     MeasurementState s = NormalFit();

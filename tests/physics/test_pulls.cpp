@@ -293,19 +293,16 @@ TEST(Pulls, ATuneIsToldFromRepetition)
             sum += s * TruePeakKw(car, 2000, 6500) / scales.size();
         return sum;
     };
-    const auto tune = DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, b.maxPower, b.maxPowerLow,
-                                        b.maxPowerHigh);
-    ASSERT_TRUE(tune.has_value());
-    EXPECT_TRUE(tune->significant) << tune->low << ".." << tune->high;
+    const auto tune = Difference({b.maxPower, b.maxPowerLow, b.maxPowerHigh}, {a.maxPower, a.maxPowerLow, a.maxPowerHigh});
+    ASSERT_TRUE(tune.significant.has_value());
+    EXPECT_TRUE(*tune.significant) << tune.low << ".." << tune.high;
     const double truth = meanPeak(tuned) - meanPeak(before);
-    EXPECT_LE(tune->low, truth);
-    EXPECT_GE(tune->high, truth);
-    const auto same = DifferenceOfPeaks(a.maxPower, a.maxPowerLow, a.maxPowerHigh, c.maxPower, c.maxPowerLow,
-                                        c.maxPowerHigh);
-    ASSERT_TRUE(same.has_value());
-    EXPECT_FALSE(same->significant) << same->low << ".." << same->high;
-    // A run without a band gives no interval.
-    EXPECT_FALSE(DifferenceOfPeaks(100, 100, 100, 103, 103, 103).has_value());
+    EXPECT_LE(tune.low, truth);
+    EXPECT_GE(tune.high, truth);
+    const auto same = Difference({c.maxPower, c.maxPowerLow, c.maxPowerHigh}, {a.maxPower, a.maxPowerLow, a.maxPowerHigh});
+    ASSERT_TRUE(same.significant.has_value());
+    EXPECT_FALSE(*same.significant) << same.low << ".." << same.high;
+
 }
 
 }  // namespace

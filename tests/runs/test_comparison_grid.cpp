@@ -114,7 +114,7 @@ TEST(ComparisonGrid, TheCsvHasAHeaderPointDecimalsAndTheStoredValuesAtTheirSpeed
     const std::string csv = ComparisonCsv(BuildComparisonGrid({{12, &a}, {4, &b}}));
     std::locale::global(before);
     EXPECT_EQ(csv,
-              "rpm,power_12,torque_12,power_4,torque_4\n"
+              "rpm,power_12_kW,torque_12_Nm,power_4_kW,torque_4_Nm\n"
               "1000,10.1,100.25,,\n"
               "1050,12.35,101,20,0.1\n"
               "1100,1234.5,99.8,25,-0.45\n"
@@ -124,9 +124,58 @@ TEST(ComparisonGrid, TheCsvHasAHeaderPointDecimalsAndTheStoredValuesAtTheirSpeed
     std::string error;
     RunCurves none;
     ASSERT_TRUE(WriteComparisonCsv(dir.File("p.csv"), BuildComparisonGrid({{5, &none}}), error)) << error;
-    EXPECT_EQ(test::ReadText(dir.File("p.csv")), "rpm,power_5,torque_5\n");
+    EXPECT_EQ(test::ReadText(dir.File("p.csv")), "rpm,power_5_kW,torque_5_Nm\n");
     EXPECT_FALSE(WriteComparisonCsv(dir.File("no/such/folder.csv"), BuildComparisonGrid({}), error));
     EXPECT_NE(error.find(dir.File("no/such/folder.csv")), std::string::npos) << error;
+}
+
+// Runs kept in different units: every power column in the one unit the
+// header names, and with a baseline the difference and its interval.
+TEST(ComparisonGrid, OneUnitThroughoutAndTheDifferenceWithItsIntervalAgainstTheBaseline)
+{
+    RunCurves kw;  // physical, with a band: 100 kW [98, 103] at 1000
+    kw.rpm = {1000, 1050};
+    kw.power = {100, 110};
+    kw.torque = {200, 200};
+    kw.powerLow = {98, 108};
+    kw.powerHigh = {103, 113};
+    RunCurves hp;  // kept in HP, with a band
+    hp.rpm = {1000, 1050};
+    hp.power = {150, 150};
+    hp.torque = {210, 210};
+    hp.powerLow = {147, 147};
+    hp.powerHigh = {152, 152};
+    RunCurves classic;  // no band
+    classic.rpm = {1000, 1050};
+    classic.power = {90, 90};
+    classic.torque = {190, 190};
+    const double hpToKw = 1.0 / 1.35962;  // the factor is the caller's; any number shows the rule
+    const ComparisonGrid grid = BuildComparisonGrid({{1, &kw}, {2, &hp, hpToKw}, {3, &classic}}, "kW", 0);
+    const std::string csv = ComparisonCsv(grid);
+    const std::string header = csv.substr(0, csv.find('\n'));
+    EXPECT_EQ(header, "rpm,power_1_kW,torque_1_Nm,power_2_kW,torque_2_Nm,power_3_kW,torque_3_Nm,"
+                      "diff_2,diffLow_2,diffHigh_2,diff_3,diffLow_3,diffHigh_3");
+    ASSERT_EQ(grid.power.size(), 3u);
+    EXPECT_NEAR(*grid.power[1][0], 150 * hpToKw, 1e-3);
+    EXPECT_NEAR(*grid.powerLow[1][0], 147 * hpToKw, 1e-3);
+    // Row 1000: run 2 minus run 1, half-widths in quadrature; run 3 has no band.
+    const std::string row = csv.substr(header.size() + 1, csv.find('\n', header.size() + 1) - header.size() - 1);
+    std::vector<std::string> cells;
+    for (size_t from = 0;;) {
+        const size_t comma = row.find(',', from);
+        cells.push_back(row.substr(from, comma - from));
+        if (comma == std::string::npos)
+            break;
+        from = comma + 1;
+    }
+    ASSERT_EQ(cells.size(), 13u) << row;
+    const double d = 150 * hpToKw - 100;
+    EXPECT_NEAR(std::stod(cells[7]), d, 1e-3);
+    EXPECT_NEAR(std::stod(cells[8]), d - std::hypot(3 * hpToKw, 3.0), 1e-3);
+    EXPECT_NEAR(std::stod(cells[9]), d + std::hypot(2 * hpToKw, 2.0), 1e-3);
+    EXPECT_EQ(cells[10], "-10");
+    EXPECT_EQ(cells[11], "");
+    EXPECT_EQ(cells[12], "");
 }
 
 }  // namespace

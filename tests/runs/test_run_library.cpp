@@ -192,7 +192,7 @@ TEST(RunLibrary, RenamesAndNotesOnlyARunThatIsThere)
     EXPECT_EQ(ListedNames(library), std::vector<std::string>{"po úpravě"});
 }
 
-TEST(RunLibrary, UndoBringsBackOnlyTheLastDeletedRun)
+TEST(RunLibrary, DeletedRunsWaitUntilEmptiedAndComeBackAfterReopening)
 {
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
@@ -221,15 +221,43 @@ TEST(RunLibrary, UndoBringsBackOnlyTheLastDeletedRun)
     ASSERT_TRUE(library.Get(a.id, back, error)) << error;
     test::ExpectSameRun(a, back);
 
-    // The next delete ends the chance of the one before.
-    ASSERT_TRUE(library.Delete(b.id, error)) << error;
+    // A later delete keeps the earlier one waiting; undo goes back one at a time,
+    // also in a library opened anew (the window closed and opened again).
     ASSERT_TRUE(library.Delete(c.id, error)) << error;
-    ASSERT_TRUE(library.UndoDelete(restored, error)) << error;
-    EXPECT_EQ(restored, c.id);
+    ASSERT_TRUE(library.Delete(b.id, error)) << error;
+    EXPECT_EQ(ListedNames(library), (std::vector<std::string>{"a"}));
+    {
+        RunLibrary reopened(library.Path());
+        std::vector<RunSummary> deleted;
+        ASSERT_TRUE(reopened.ListDeleted(deleted, error)) << error;
+        ASSERT_EQ(deleted.size(), 2u);
+        EXPECT_EQ(deleted[0].name, "b");
+        EXPECT_EQ(deleted[1].name, "c");
+        EXPECT_FALSE(deleted[0].deletedAt.empty());
+        ASSERT_TRUE(reopened.UndoDelete(restored, error)) << error;
+        EXPECT_EQ(restored, b.id);
+        // Restoring by id: only a deleted run.
+        EXPECT_FALSE(reopened.Restore(b.id, error));
+        EXPECT_NE(error.find(kReasonNothingToRestore), std::string::npos) << error;
+        EXPECT_FALSE(reopened.Restore(999, error));
+        ASSERT_TRUE(reopened.Restore(c.id, error)) << error;
+        EXPECT_EQ(ListedNames(reopened), (std::vector<std::string>{"c", "b", "a"}));
+        ASSERT_TRUE(reopened.Get(c.id, back, error)) << error;
+        test::ExpectSameRun(c, back);
+    }
+
+    // Emptied on purpose: gone for good, curves with them.
+    ASSERT_TRUE(library.Delete(b.id, error)) << error;
+    int removed = -1;
+    ASSERT_TRUE(library.EmptyDeleted(removed, error)) << error;
+    EXPECT_EQ(removed, 1);
     EXPECT_FALSE(library.UndoDelete(restored, error));
+    EXPECT_FALSE(library.Restore(b.id, error));
     EXPECT_EQ(ListedNames(library), (std::vector<std::string>{"c", "a"}));
     EXPECT_FALSE(library.Get(b.id, back, error));
     EXPECT_EQ(test::QueryValue(library.Path(), "SELECT count(*) FROM run_curves"), "2") << "curves of b left behind";
+    ASSERT_TRUE(library.EmptyDeleted(removed, error)) << error;
+    EXPECT_EQ(removed, 0);
 
     // The id of a run gone for good is never given again.
     KeptRun d = SampleRun("d", 4);

@@ -36,14 +36,27 @@ The run library ($XDG_DATA_HOME/Ventrolla/runs.sqlite, usually
                     maxPowerRpm, maxTorque, maxTorqueRpm, ...)
   ventrolla runs show ID [--json]
                     one kept run as a JSON object, its curves included
-  ventrolla runs compare ID... [--baseline ID] [--png FILE] [--svg FILE]
-                    [--csv FILE] [--pdf FILE]
-                    up to six runs overlaid (power solid, torque dashed);
-                    --baseline adds their differences from that run; the CSV
-                    has the columns rpm, power_ID, torque_ID, ... in 50 rev/min
-                    steps; the PDF is an A4 page with the chart and a table
+  ventrolla runs list --deleted [--json]
+                    the deleted runs, the one deleted last first
+  ventrolla runs compare ID... [--baseline ID] [--unit UNIT] [--png FILE]
+                    [--svg FILE] [--csv FILE] [--pdf FILE] [--json]
+                    up to six runs overlaid (power solid, torque dashed), all
+                    power in one unit (--unit kW, HP or PS; default the first
+                    run's); --baseline adds their differences from that run
+                    with the 95 % interval of each from both runs' bands; the
+                    CSV has the columns rpm, power_ID_UNIT, torque_ID_Nm, ...
+                    in 50 rev/min steps (with --baseline also diff_ID,
+                    diffLow_ID, diffHigh_ID); the PDF is an A4 page with the
+                    chart and a table; --json prints unit, baseline and per
+                    run id, name, maxPower, maxPowerLow, maxPowerHigh,
+                    peakDifference, peakDifferenceLow, peakDifferenceHigh and
+                    significant (null where a run has no band, as a classic one)
   ventrolla runs delete ID
-                    delete a kept run
+                    delete a kept run; it waits, deleted, until emptied
+  ventrolla runs restore ID
+                    bring a deleted run back
+  ventrolla runs empty-deleted
+                    remove the deleted runs for good
   ventrolla vehicles list [--json]
   ventrolla vehicles show NAME [--json]
                     a saved vehicle's boxes, as the options of analyse
@@ -104,7 +117,7 @@ std::string Shown(const std::string& message)
 // the name is unusable, 1 for anything else.
 int FailureStatus(const std::string& error)
 {
-    for (const std::string_view reason : {kReasonNoRun, kReasonNoVehicle, kReasonNoName})
+    for (const std::string_view reason : {kReasonNoRun, kReasonNoVehicle, kReasonNoName, kReasonNothingToRestore})
         if (error.find(reason) != std::string::npos)
             return kExitRejected;
     return kExitFile;
@@ -251,10 +264,12 @@ std::string Rounded(double value)
 
 int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    bool json = false;
+    bool json = false, deleted = false;
     for (size_t i = 3; i < args.size(); ++i) {
         if (args[i] == "--json")
             json = true;
+        else if (args[i] == "--deleted")
+            deleted = true;
         else
             return Usage("unknown option " + args[i], err);
     }
@@ -263,12 +278,16 @@ int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostre
         return kExitFile;
     std::vector<RunSummary> runs;
     std::string error;
-    if (!library->List(runs, error))
+    if (!(deleted ? library->ListDeleted(runs, error) : library->List(runs, error)))
         return Fail(error, err);
     if (json) {
         out << "[";
-        for (size_t i = 0; i < runs.size(); ++i)
-            out << (i ? ",\n" : "\n") << SummaryJson(runs[i]);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            std::string line = SummaryJson(runs[i]);
+            if (deleted)
+                line.insert(line.size() - 1, ",\"deletedAt\":" + JsonString(runs[i].deletedAt));
+            out << (i ? ",\n" : "\n") << line;
+        }
         out << (runs.empty() ? "]\n" : "\n]\n");
         return kExitOk;
     }
@@ -310,7 +329,8 @@ int RunsShow(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return kExitOk;
 }
 
-int RunsDelete(const std::vector<std::string>& args, std::ostream& err)
+// runs delete ID, runs restore ID.
+int RunsDeleteOrRestore(const std::vector<std::string>& args, bool restore, std::ostream& err)
 {
     if (args.size() != 4)
         return Usage(args.size() < 4 ? "no run given" : "more than one run given: " + args[4], err);
@@ -321,17 +341,58 @@ int RunsDelete(const std::vector<std::string>& args, std::ostream& err)
     if (!library)
         return kExitFile;
     std::string error;
-    if (!library->Delete(id, error))
+    if (!(restore ? library->Restore(id, error) : library->Delete(id, error)))
         return Fail(error, err);
     return kExitOk;
 }
 
-int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
+int RunsEmptyDeleted(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() > 3)
+        return Usage("unknown option " + args[3], err);
+    const auto library = OpenLibrary(err);
+    if (!library)
+        return kExitFile;
+    std::string error;
+    int removed = 0;
+    if (!library->EmptyDeleted(removed, error))
+        return Fail(error, err);
+    out << LocalizeText("Smazané běhy odstraněny natrvalo:") << ' ' << removed << '\n';
+    return kExitOk;
+}
+
+// The peaks and their differences against the baseline, as --json prints them.
+std::string ComparisonJson(const ComparisonView& view)
+{
+    const std::vector<PeakComparison> peaks = ComparePeaks(view);
+    std::string json = "{\"unit\":" + JsonString(ComparisonUnit(view)) + ",\"baseline\":" +
+                       (view.baseline >= 0 ? std::to_string(view.runs[view.baseline].id) : std::string("null")) +
+                       ",\"runs\":[";
+    for (size_t i = 0; i < peaks.size(); ++i) {
+        const ComparedRun& run = view.runs[i];
+        const PeakComparison& p = peaks[i];
+        const DifferenceWithInterval none{NAN, NAN, NAN, std::nullopt};
+        const DifferenceWithInterval& d = p.difference ? *p.difference : none;
+        json += std::string(i ? ",\n" : "\n") + "{\"id\":" + std::to_string(run.id) + ",\"name\":" + JsonString(run.name) +
+                ",\"maxPower\":" + JsonNumber(p.peak.value) + ",\"maxPowerLow\":" + JsonNumber(p.peak.low) +
+                ",\"maxPowerHigh\":" + JsonNumber(p.peak.high) + ",\"peakDifference\":" + JsonNumber(d.difference) +
+                ",\"peakDifferenceLow\":" + JsonNumber(d.low) + ",\"peakDifferenceHigh\":" + JsonNumber(d.high) +
+                ",\"significant\":" + (d.significant ? (*d.significant ? "true" : "false") : "null") + "}";
+    }
+    return json + "\n]}\n";
+}
+
+int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::vector<int64_t> ids;
-    std::string baselineText;
+    std::string baselineText, unitText;
+    bool json = false;
     std::map<std::string, std::string> files;  // --png, --svg, --csv, --pdf
     for (size_t i = 3; i < args.size(); ++i) {
+        if (args[i] == "--json") {
+            json = true;
+            continue;
+        }
         std::string name = args[i], value;
         bool hasValue = false;
         if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
@@ -339,7 +400,8 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
             name = name.substr(0, eq);
             hasValue = true;
         }
-        if (name == "--baseline" || name == "--png" || name == "--svg" || name == "--csv" || name == "--pdf") {
+        if (name == "--baseline" || name == "--unit" || name == "--png" || name == "--svg" || name == "--csv" ||
+            name == "--pdf") {
             if (!hasValue) {
                 if (i + 1 >= args.size())
                     return Usage("option " + name + " needs a value", err);
@@ -347,7 +409,7 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
             }
             if (value.empty())
                 return Usage("option " + name + " needs a value", err);
-            (name == "--baseline" ? baselineText : files[name]) = value;
+            (name == "--baseline" ? baselineText : name == "--unit" ? unitText : files[name]) = value;
         } else if (name.rfind("--", 0) == 0) {
             return Usage("unknown option " + name, err);
         } else {
@@ -361,8 +423,10 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
         return Usage("no run given", err);
     if (ids.size() > static_cast<size_t>(kMaxComparedRuns))
         return Usage("at most " + std::to_string(kMaxComparedRuns) + " runs can be compared", err);
-    if (files.empty())
-        return Usage("no output given (--png, --svg, --csv or --pdf)", err);
+    if (files.empty() && !json)
+        return Usage("no output given (--png, --svg, --csv, --pdf or --json)", err);
+    if (!unitText.empty() && !PowerUnitFromName(unitText))
+        return Usage("unknown unit " + unitText + " (kW, HP or PS)", err);
     int baseline = -1;
     if (!baselineText.empty()) {
         int64_t id = 0;
@@ -386,29 +450,16 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
 
     ComparisonView view;
     view.baseline = baseline;
-    std::vector<ComparisonTableRow> rows;
+    view.unit = unitText;
+    for (const KeptRun& r : runs)
+        view.runs.push_back(ComparedFromKept(r));  // the date in UTC
+    const std::string unit = ComparisonUnit(view);
     std::vector<GridRun> gridRuns;
-    for (const KeptRun& r : runs) {
-        ComparedRun c;
-        c.id = r.id;
-        c.name = r.name;
-        c.unit = std::string(PowerUnitName(r.vehicle.unit));
-        c.curves = r.curves;
-        c.maxPower = r.maxPower;
-        c.maxPowerRpm = r.maxPowerRpm;
-        c.maxTorque = r.maxTorque;
-        c.maxTorqueRpm = r.maxTorqueRpm;
-        view.runs.push_back(std::move(c));
-        // "2026-12-13T04:45:00Z" as "2026-12-13 04:45" (UTC) in the table.
-        std::string kept = r.keptAt.substr(0, 16);
-        if (kept.size() > 10 && kept[10] == 'T')
-            kept[10] = ' ';
-        rows.push_back({r.name, r.vehicleName, kept, r.model});
-    }
     for (const ComparedRun& c : view.runs)
-        gridRuns.push_back({c.id, &c.curves});
+        gridRuns.push_back({c.id, &c.curves, PowerUnitScale(c.unit, unit)});
 
-    if (files.count("--csv") && !WriteComparisonCsv(files["--csv"], BuildComparisonGrid(gridRuns), error))
+    if (files.count("--csv") &&
+        !WriteComparisonCsv(files["--csv"], BuildComparisonGrid(gridRuns, unit, baseline), error))
         return Fail(error, err);
     if (files.count("--png") || files.count("--svg") || files.count("--pdf")) {
         StartOffscreenDrawing();
@@ -417,8 +468,10 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& err)
         return Fail(error, err);
     if (files.count("--svg") && !SaveComparisonSvg(files["--svg"], view, kComparisonPixels, error))
         return Fail(error, err);
-    if (files.count("--pdf") && !SaveComparisonPdf(files["--pdf"], view, rows, error))
+    if (files.count("--pdf") && !SaveComparisonPdf(files["--pdf"], view, error))
         return Fail(error, err);
+    if (json)
+        out << ComparisonJson(view);
     return kExitOk;
 }
 
@@ -624,10 +677,14 @@ int RunRunsCommand(const std::vector<std::string>& args, std::ostream& out, std:
         if (what == "show")
             return RunsShow(args, out, err);
         if (what == "compare")
-            return RunsCompare(args, err);
-        if (what == "delete")
-            return RunsDelete(args, err);
-        return Usage(what.empty() ? "runs needs list, show, compare or delete" : "unknown runs command " + what, err);
+            return RunsCompare(args, out, err);
+        if (what == "delete" || what == "restore")
+            return RunsDeleteOrRestore(args, what == "restore", err);
+        if (what == "empty-deleted")
+            return RunsEmptyDeleted(args, out, err);
+        return Usage(what.empty() ? "runs needs list, show, compare, delete, restore or empty-deleted"
+                                  : "unknown runs command " + what,
+                     err);
     }
     if (what == "list")
         return VehiclesList(args, out, err);

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QSplitter>
@@ -90,6 +91,9 @@ ComparisonWindow::ComparisonWindow(std::shared_ptr<WindowRunLibrary> library, QW
         setWindowIcon(parent->windowIcon());
     BuildLayout();
     Reload();
+    // Power in the unit of the run kept last, until the user chooses another.
+    const std::vector<RunSummary>& listed = model_->Runs();
+    SetUnit(!listed.empty() && PowerUnitFromName(listed.front().unit) ? listed.front().unit : std::string("kW"));
     resize(1120, 780);
 }
 
@@ -118,27 +122,36 @@ void ComparisonWindow::BuildLayout()
     table_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setWordWrap(false);
+    table_->setTabKeyNavigation(false);  // Tab goes on to the next control
     table_->verticalHeader()->hide();
     table_->verticalHeader()->setDefaultSectionSize(table_->fontMetrics().height() + 6);
     table_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     table_->horizontalHeader()->setStretchLastSection(true);
     table_->horizontalHeader()->setSortIndicator(RunsTableModel::Kept, Qt::DescendingOrder);
     table_->setSortingEnabled(true);
-    const int widths[] = {220, 150, 120, 150, 150};
-    for (int c = 0; c < 5; ++c)
+    const int widths[] = {220, 150, 120, 150, 150, 190};
+    for (int c = 0; c < 6; ++c)
         table_->setColumnWidth(c, widths[c]);
 
     rename_ = MakeButton(this, "rename", "Přejmenovat…");
     note_ = MakeButton(this, "note", "Poznámka…");
     delete_ = MakeButton(this, "delete", "Smazat");
     undo_ = MakeButton(this, "undoDelete", "Vrátit smazání");
+    emptyDeleted_ = MakeButton(this, "emptyDeleted", "Odstranit smazané…");
     export_ = MakeButton(this, "export", "Exportovat…");
     baseline_ = new QComboBox(this);
     baseline_->setObjectName("baseline");
-    baseline_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    baseline_->setMinimumContentsLength(16);
+    // Long names are cut in the box and its list (whole in the tooltip), so both stay inside the window.
+    baseline_->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    baseline_->setMinimumContentsLength(18);
     auto* baselineLabel = new QLabel(RunsText("Základ:"), this);
     baselineLabel->setBuddy(baseline_);
+    unit_ = new QComboBox(this);
+    unit_->setObjectName("unit");
+    for (const char* unit : {"kW", "HP", "PS"})
+        unit_->addItem(QString::fromLatin1(unit));
+    auto* unitLabel = new QLabel(RunsText("Jednotka:"), this);
+    unitLabel->setBuddy(unit_);
 
     chart_ = new ComparisonChartView(view_, this);
     chart_->setObjectName("chart");
@@ -158,9 +171,12 @@ void ComparisonWindow::BuildLayout()
     top->addWidget(filterLabel);
     top->addWidget(filter_, 1);
     auto* commands = new QHBoxLayout;
-    for (QPushButton* b : {rename_, note_, delete_, undo_})
+    for (QPushButton* b : {rename_, note_, delete_, undo_, emptyDeleted_})
         commands->addWidget(b);
     commands->addStretch(1);
+    commands->addWidget(unitLabel);
+    commands->addWidget(unit_);
+    commands->addSpacing(12);
     commands->addWidget(baselineLabel);
     commands->addWidget(baseline_);
     commands->addSpacing(12);
@@ -187,14 +203,23 @@ void ComparisonWindow::BuildLayout()
     layout->addWidget(split, 1);
     layout->addWidget(status_);
 
-    connect(filter_, &QLineEdit::textChanged, proxy_, &QSortFilterProxyModel::setFilterFixedString);
-    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { UpdateOverlay(); });
+    connect(filter_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        {
+            // Rows leaving the table leave its selection, not the comparison.
+            const QScopedValueRollback<bool> quiet(syncing_, true);
+            proxy_->setFilterFixedString(text);
+        }
+        ShowChosenInTable();
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { SelectionEdited(); });
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { UpdateCommands(); });
     connect(table_, &QTableView::doubleClicked, this, [this] { RenameCurrent(); });
     connect(rename_, &QPushButton::clicked, this, &ComparisonWindow::RenameCurrent);
     connect(note_, &QPushButton::clicked, this, &ComparisonWindow::EditNoteOfCurrent);
     connect(delete_, &QPushButton::clicked, this, &ComparisonWindow::DeleteCurrent);
     connect(undo_, &QPushButton::clicked, this, &ComparisonWindow::UndoDelete);
+    connect(emptyDeleted_, &QPushButton::clicked, this, &ComparisonWindow::EmptyDeleted);
+    connect(unit_, &QComboBox::activated, this, [this](int index) { SetUnit(unit_->itemText(index).toStdString()); });
     connect(export_, &QPushButton::clicked, this, &ComparisonWindow::Export);
     connect(baseline_, qOverload<int>(&QComboBox::activated), this, [this](int index) { SetBaseline(index - 1); });
     connect(chart_, &ComparisonChartView::cursorMoved, this, &ComparisonWindow::SetCursorRpm);
@@ -202,40 +227,55 @@ void ComparisonWindow::BuildLayout()
     connect(del, &QShortcut::activated, this, &ComparisonWindow::DeleteCurrent);
     auto* undo = new QShortcut(QKeySequence::Undo, table_, nullptr, nullptr, Qt::WidgetShortcut);
     connect(undo, &QShortcut::activated, this, &ComparisonWindow::UndoDelete);
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        auto* close = new QShortcut(keys, this, nullptr, nullptr, Qt::WindowShortcut);
+        connect(close, &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void ComparisonWindow::Reload(int64_t select)
 {
-    std::vector<int64_t> keep = SelectedIds();
+    std::vector<int64_t> keep = chosen_;
     if (select != 0 && std::find(keep.begin(), keep.end(), select) == keep.end())
         keep.push_back(select);
-    std::vector<RunSummary> runs;
+    std::vector<RunSummary> runs, deleted;
     std::string error;
     if (!library_->CanRead() || !library_->library.List(runs, error)) {
         lastMessage_ = LocalizedRunMessage(library_->CanRead() ? error : library_->library.OpenMessage()).toStdString();
         runs.clear();
     }
-    const QSignalBlocker quiet(table_->selectionModel());
-    model_->SetRuns(std::move(runs));
+    // Deleted runs wait in the library: undo works after the window was closed.
+    deletedWaiting_ = library_->CanRead() && library_->library.ListDeleted(deleted, error) ? static_cast<int>(deleted.size()) : 0;
+    canUndo_ = deletedWaiting_ > 0;
+    {
+        const QScopedValueRollback<bool> quiet(syncing_, true);
+        model_->SetRuns(std::move(runs));
+    }
     SelectRuns(keep);
-    UpdateOverlay();
 }
 
 std::vector<int64_t> ComparisonWindow::SelectedIds() const
 {
-    QModelIndexList rows = table_->selectionModel()->selectedRows();
-    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
-    std::vector<int64_t> ids;
-    for (const QModelIndex& row : rows)
-        ids.push_back(row.data(RunsTableModel::kIdRole).toLongLong());
-    return ids;
+    return chosen_;
 }
 
 void ComparisonWindow::SelectRuns(const std::vector<int64_t>& ids)
 {
+    chosen_.clear();
+    for (int64_t id : ids)
+        if (model_->RowOf(id) >= 0 && std::find(chosen_.begin(), chosen_.end(), id) == chosen_.end())
+            chosen_.push_back(id);
+    ShowChosenInTable();
+    UpdateOverlay();
+}
+
+// The chosen runs that the filter shows are the table's selection.
+void ComparisonWindow::ShowChosenInTable()
+{
+    const QScopedValueRollback<bool> quiet(syncing_, true);
     QItemSelection selection;
     QModelIndex first;
-    for (int64_t id : ids) {
+    for (int64_t id : chosen_) {
         const int sourceRow = model_->RowOf(id);
         if (sourceRow < 0)
             continue;
@@ -249,6 +289,33 @@ void ComparisonWindow::SelectRuns(const std::vector<int64_t>& ids)
     table_->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     if (first.isValid())
         table_->selectionModel()->setCurrentIndex(first, QItemSelectionModel::NoUpdate);
+}
+
+// The user changed the selection: the shown rows decide for themselves, the
+// rows the filter hides stay as they were; newly chosen runs go last.
+void ComparisonWindow::SelectionEdited()
+{
+    if (syncing_)
+        return;
+    QModelIndexList rows = table_->selectionModel()->selectedRows();
+    std::sort(rows.begin(), rows.end(), [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
+    std::vector<int64_t> shown;
+    for (const QModelIndex& row : rows)
+        shown.push_back(row.data(RunsTableModel::kIdRole).toLongLong());
+    const auto contains = [](const std::vector<int64_t>& ids, int64_t id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    std::vector<int64_t> chosen;
+    for (int64_t id : chosen_) {
+        const int sourceRow = model_->RowOf(id);
+        const bool hidden = sourceRow >= 0 && !proxy_->mapFromSource(model_->index(sourceRow, 0)).isValid();
+        if (hidden || contains(shown, id))
+            chosen.push_back(id);
+    }
+    for (int64_t id : shown)
+        if (!contains(chosen, id))
+            chosen.push_back(id);
+    chosen_ = std::move(chosen);
     UpdateOverlay();
 }
 
@@ -280,22 +347,29 @@ void ComparisonWindow::UpdateOverlay()
         view_.baseline >= 0 && view_.baseline < static_cast<int>(view_.runs.size()) ? view_.runs[view_.baseline].id : 0;
     view_.runs.clear();
     view_.baseline = -1;
+    view_.unit = model_->Unit();
     runNotes_.clear();
+    // A run keeps its colour while it stays chosen; a newly chosen one takes the first free colour.
+    const std::vector<int64_t> shown(ids.begin(), ids.begin() + std::min<size_t>(ids.size(), kMaxComparedRuns));
+    for (auto it = colours_.begin(); it != colours_.end();)
+        it = std::find(shown.begin(), shown.end(), it->first) == shown.end() ? colours_.erase(it) : std::next(it);
+    for (int64_t id : shown) {
+        if (colours_.count(id))
+            continue;
+        int colour = 0;
+        while (std::any_of(colours_.begin(), colours_.end(), [&](const auto& c) { return c.second == colour; }))
+            ++colour;
+        colours_[id] = colour;
+    }
     for (int64_t id : ids) {
         if (view_.runs.size() >= static_cast<size_t>(kMaxComparedRuns))
             break;
         const KeptRun* run = Run(id);
         if (run == nullptr)
             continue;
-        ComparedRun compared;
-        compared.id = run->id;
-        compared.name = run->name;
-        compared.unit = std::string(PowerUnitName(run->vehicle.unit));
-        compared.curves = run->curves;
-        compared.maxPower = run->maxPower;
-        compared.maxPowerRpm = run->maxPowerRpm;
-        compared.maxTorque = run->maxTorque;
-        compared.maxTorqueRpm = run->maxTorqueRpm;
+        ComparedRun compared = ComparedFromKept(*run);
+        compared.keptAt = RunsTableModel::ShownDate(run->keptAt).toStdString();  // local time, as the table
+        compared.colour = colours_[id];
         if (compared.id == baselineId)
             view_.baseline = static_cast<int>(view_.runs.size());
         view_.runs.push_back(std::move(compared));
@@ -314,8 +388,12 @@ void ComparisonWindow::UpdateBaselineChoices()
     const QSignalBlocker quiet(baseline_);
     baseline_->clear();
     baseline_->addItem(RunsText("(žádný)"));
-    for (size_t i = 0; i < view_.runs.size(); ++i)
-        baseline_->addItem(QString::fromStdString(view_.runs[i].name));
+    const QFontMetrics fm(baseline_->font());
+    for (size_t i = 0; i < view_.runs.size(); ++i) {
+        const QString name = QString::fromStdString(view_.runs[i].name);
+        baseline_->addItem(fm.elidedText(name, Qt::ElideMiddle, fm.averageCharWidth() * 30));
+        baseline_->setItemData(baseline_->count() - 1, name, Qt::ToolTipRole);
+    }
     baseline_->setCurrentIndex(view_.baseline + 1);
     baseline_->setEnabled(view_.runs.size() >= 2);
 }
@@ -327,6 +405,17 @@ void ComparisonWindow::SetBaseline(int index)
         const QSignalBlocker quiet(baseline_);
         baseline_->setCurrentIndex(view_.baseline + 1);
     }
+    UpdateReadout();
+    chart_->ViewChanged();
+}
+
+void ComparisonWindow::SetUnit(const std::string& unit)
+{
+    if (!PowerUnitFromName(unit))
+        return;
+    model_->SetUnit(unit);
+    view_.unit = unit;
+    unit_->setCurrentText(QString::fromStdString(unit));
     UpdateReadout();
     chart_->ViewChanged();
 }
@@ -368,11 +457,12 @@ void ComparisonWindow::UpdateReadout()
     } else {
         html += QStringLiteral("<b>%1</b>").arg(RunsText("Maxima").toHtmlEscaped());
     }
+    const std::string shownUnit = ComparisonUnit(view_);
+    const QString unit = QString::fromStdString(shownUnit).toHtmlEscaped();
     for (size_t i = 0; i < view_.runs.size(); ++i) {
         const ComparedRun& run = view_.runs[i];
-        const QString unit = QString::fromStdString(run.unit).toHtmlEscaped();
         html += QStringLiteral("<p style='margin-top:6px'><span style='color:%1'>&#9632;</span> <b>%2</b>%3<br>")
-                    .arg(ComparisonColour(static_cast<int>(i)).name(),
+                    .arg(RunColour(view_, static_cast<int>(i)).name(),
                          QString::fromStdString(run.name).toHtmlEscaped(),
                          static_cast<int>(i) == view_.baseline ? QStringLiteral(" (") + RunsText("základ").toHtmlEscaped() + ')'
                                                                : QString());
@@ -383,9 +473,13 @@ void ComparisonWindow::UpdateReadout()
                 html += QStringLiteral("<br>&Delta; %1 %2 &nbsp; &Delta; %3 Nm")
                             .arg(Number(r.deltaPower, true), unit, Number(r.deltaTorque, true));
         } else {
-            html += MaximumText(run.maxPower, run.unit, run.maxPowerRpm).toHtmlEscaped() + QStringLiteral("<br>") +
-                    MaximumText(run.maxTorque, "Nm", run.maxTorqueRpm).toHtmlEscaped();
+            html += MaximumText(run.maxPower * PowerUnitScale(run.unit, shownUnit), shownUnit, run.maxPowerRpm)
+                        .toHtmlEscaped() +
+                    QStringLiteral("<br>") + MaximumText(run.maxTorque, "Nm", run.maxTorqueRpm).toHtmlEscaped();
         }
+        const QString sentence = DifferenceSentence(view_, static_cast<int>(i));
+        if (!sentence.isEmpty())
+            html += QStringLiteral("<br><i>%1</i>").arg(sentence.toHtmlEscaped());
         html += QStringLiteral("</p>");
     }
     readout_->setText(html);
@@ -399,6 +493,7 @@ void ComparisonWindow::UpdateCommands()
     note_->setEnabled(writable && current);
     delete_->setEnabled(writable && current);
     undo_->setEnabled(writable && canUndo_);
+    emptyDeleted_->setEnabled(writable && deletedWaiting_ > 0);
     export_->setEnabled(!view_.runs.empty());
 }
 
@@ -474,7 +569,6 @@ void ComparisonWindow::DeleteCurrent()
         return;
     }
     runs_.erase(id);
-    canUndo_ = true;
     lastMessage_.clear();
     Reload();
 }
@@ -485,14 +579,31 @@ void ComparisonWindow::UndoDelete()
         return;
     int64_t restored = 0;
     std::string error;
-    canUndo_ = false;
     if (!library_->library.UndoDelete(restored, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
-        UpdateCommands();
+        Reload();
         return;
     }
     lastMessage_.clear();
     Reload(restored);
+}
+
+void ComparisonWindow::EmptyDeleted()
+{
+    if (deletedWaiting_ <= 0 || !library_->CanWrite())
+        return;
+    const QString answer = RunsText("Odstranit natrvalo smazané běhy:") + ' ' + QString::number(deletedWaiting_);
+    if (!AskChoice(this, RunsText("Odstranit smazané…"), RunsText("Smazané běhy nepůjde vrátit."), {answer}))
+        return;
+    int removed = 0;
+    std::string error;
+    if (!library_->library.EmptyDeleted(removed, error)) {
+        ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
+        return;
+    }
+    lastMessage_ = LocalizeText("Smazané běhy odstraněny natrvalo:") + ' ' + std::to_string(removed);
+    Reload();
+    ShowStatus();
 }
 
 void ComparisonWindow::Export()
@@ -506,7 +617,7 @@ void ComparisonWindow::Export()
         if (recording.absoluteDir().exists() && !run->second.recordingPath.empty())
             folder = recording.absolutePath();
     }
-    const QString proposed = QDir(folder).filePath(QStringLiteral("porovnani.png"));
+    const QString proposed = QDir(folder).filePath(RunsText("porovnani") + QStringLiteral(".png"));
     SaveChoice choice = AskSavePath(this, RunsText("Exportovat…"), QString::fromLatin1(kExportFilters), proposed);
     if (choice.path.empty())
         return;
@@ -532,26 +643,14 @@ bool ComparisonWindow::ExportTo(const std::string& path, std::string& error) con
     if (suffix == "svg")
         return SaveComparisonSvg(path, view, QSize(1200, 800), error);
     if (suffix == "csv") {
+        const std::string unit = ComparisonUnit(view);
         std::vector<GridRun> grid;
         for (const ComparedRun& run : view.runs)
-            grid.push_back({run.id, &run.curves});
-        return WriteComparisonCsv(path, BuildComparisonGrid(grid), error);
+            grid.push_back({run.id, &run.curves, PowerUnitScale(run.unit, unit)});
+        return WriteComparisonCsv(path, BuildComparisonGrid(grid, unit, view.baseline), error);
     }
-    if (suffix == "pdf") {
-        std::vector<ComparisonTableRow> rows;
-        for (const ComparedRun& run : view.runs) {
-            ComparisonTableRow row;
-            row.name = run.name;
-            if (const int line = model_->RowOf(run.id); line >= 0) {
-                const RunSummary& s = model_->Runs()[static_cast<size_t>(line)];
-                row.vehicle = s.vehicleName;
-                row.keptAt = RunsTableModel::ShownDate(s.keptAt).toStdString();
-                row.model = RunsTableModel::ShownModel(s.model, s.correction).toStdString();
-            }
-            rows.push_back(std::move(row));
-        }
-        return SaveComparisonPdf(path, view, rows, error);
-    }
+    if (suffix == "pdf")
+        return SaveComparisonPdf(path, view, error);
     return SaveComparisonPng(path, view, QSize(1600, 1000), error);
 }
 

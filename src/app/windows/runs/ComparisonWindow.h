@@ -1,10 +1,18 @@
 #pragma once
 // The comparison window ("Porovnat běhy…"), not modal: the kept runs in a
-// table (filter, sort by any column, rename, note, delete with undo of the
-// last delete) and, for up to six selected runs, the comparison chart with a
-// baseline's difference curves, a cursor line that follows the mouse and a
-// readout of every run's values under it. The chart goes out as PNG, SVG,
-// CSV (the common engine-speed grid) or PDF (chart and table).
+// table (filter by any column and the note, sort by any column, rename,
+// note, delete, undo of deletes one by one also after the window was
+// closed, emptying the deleted runs on purpose) and, for up to six selected
+// runs, the comparison chart with a baseline's difference curves and their
+// 95 % intervals, a cursor line that follows the mouse and a readout of
+// every run's values under it. Power is shown in one unit everywhere (the
+// unit box): table, chart, readout and every file. The chart goes out as
+// PNG, SVG, CSV (the common engine-speed grid) or PDF (chart and table).
+//
+// The compared runs are the selected ones in the order they were chosen;
+// each keeps its colour while it stays chosen, whatever the table's order.
+// A filter hides rows but keeps their runs chosen (and the baseline).
+// Tab and Shift+Tab leave the table; Esc and Ctrl+W close the window.
 //
 // A run whose recording is gone or changed is drawn from its stored curves,
 // and the window says so. With a library that can only be read, nothing
@@ -50,6 +58,9 @@ public:
     void EditNoteOfCurrent();
     void DeleteCurrent();
     void UndoDelete();
+    void EmptyDeleted();
+    // The power unit of everything shown ("kW", "HP", "PS").
+    void SetUnit(const std::string& unit);
     void Export();
     // Writes the comparison to `path`, the kind by its extension (.png,
     // .svg, .csv, .pdf); false and a message naming the file on failure.
@@ -74,6 +85,8 @@ private:
     void UpdateReadout();
     void UpdateCommands();
     void ShowStatus();
+    void SelectionEdited();
+    void ShowChosenInTable();
     int64_t CurrentId() const;
     const KeptRun* Run(int64_t id);  // cached; null when it cannot be read
     std::vector<int64_t> SelectedIds() const;
@@ -84,7 +97,9 @@ private:
     QLineEdit* filter_ = nullptr;
     QTableView* table_ = nullptr;
     QPushButton *rename_ = nullptr, *note_ = nullptr, *delete_ = nullptr, *undo_ = nullptr, *export_ = nullptr;
+    QPushButton* emptyDeleted_ = nullptr;
     QComboBox* baseline_ = nullptr;
+    QComboBox* unit_ = nullptr;
     ComparisonChartView* chart_ = nullptr;
     QLabel* readout_ = nullptr;
     QLabel* status_ = nullptr;
@@ -94,8 +109,12 @@ private:
     std::string lastMessage_;               // the last command's result (written file, failure)
     std::map<int64_t, KeptRun> runs_;       // runs read for the chart
     std::map<int64_t, std::string> recordingNotes_;  // per run: recording missing or changed
+    std::vector<int64_t> chosen_;     // the compared runs, in the order chosen (hidden ones included)
+    std::map<int64_t, int> colours_;  // per chosen run: its colour's index
+    int deletedWaiting_ = 0;          // deleted runs in the library, for undo and emptying
     bool canUndo_ = false;
     bool tooMany_ = false;
+    bool syncing_ = false;  // the table's selection is being set from chosen_
 };
 
 }  // namespace ventrolla

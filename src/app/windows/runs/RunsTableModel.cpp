@@ -1,6 +1,7 @@
 #include "app/windows/runs/RunsTableModel.h"
 
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "draw/ComparisonChart.h"
 
 #include <QDateTime>
 
@@ -42,6 +43,7 @@ RunsTableModel::RunsTableModel(QObject* parent) : QAbstractTableModel(parent)
     headers_[MaxPower] = RunsText("Max. výkon");
     headers_[MaxTorque] = RunsText("Max. moment");
     headers_[Model] = RunsText("Model");
+    headers_[Note] = RunsText("Poznámka");
 }
 
 namespace {
@@ -88,12 +90,30 @@ QString RunsTableModel::ShownDate(const std::string& keptAt)
 
 QString RunsTableModel::ShownModel(const std::string& model, const std::string& correction)
 {
-    QString text = model == "classic"    ? RunsText("klasický")
-                   : model == "physical" ? RunsText("fyzikální")
-                                         : QString::fromStdString(model);
-    if (!correction.empty() && correction != "none")
-        text += QStringLiteral(", ") + QString::fromStdString(correction);
-    return text;
+    return QString::fromStdString(ShownModelText(model, correction));
+}
+
+void RunsTableModel::SetUnit(const std::string& unit)
+{
+    if (unit == unit_)
+        return;
+    unit_ = unit;
+    MakePowerTexts();
+    if (!runs_.empty())
+        emit dataChanged(index(0, MaxPower), index(static_cast<int>(runs_.size()) - 1, MaxPower));
+}
+
+void RunsTableModel::MakePowerTexts()
+{
+    std::map<std::string, double> scales;  // a few units among thousands of runs
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const RunSummary& r = runs_[i];
+        const auto scale = scales.try_emplace(r.unit, 0.0);
+        if (scale.second)
+            scale.first->second = PowerUnitScale(r.unit, unit_);
+        lines_[i].power = r.maxPower * scale.first->second;
+        lines_[i].text[MaxPower] = MaximumText(lines_[i].power, unit_, r.maxPowerRpm);
+    }
 }
 
 void RunsTableModel::SetRuns(std::vector<RunSummary> runs)
@@ -111,14 +131,14 @@ void RunsTableModel::SetRuns(std::vector<RunSummary> runs)
         ShownKeptTime kept = KeptTime(r.keptAt);
         line.text[Kept] = std::move(kept.text);
         line.keptKey = kept.key;
-        line.text[MaxPower] = MaximumText(r.maxPower, r.unit, r.maxPowerRpm);
         line.text[MaxTorque] = MaximumText(r.maxTorque, "Nm", r.maxTorqueRpm);
         const auto shown = modelTexts.try_emplace(r.model + '\n' + r.correction);
         if (shown.second)
             shown.first->second = ShownModel(r.model, r.correction);
         line.text[Model] = shown.first->second;
-        line.note = QString::fromStdString(r.note);
+        line.text[Note] = QString::fromStdString(r.note).simplified();
     }
+    MakePowerTexts();
     endResetModel();
 }
 
@@ -145,7 +165,10 @@ double RunsTableModel::NumberKey(int row, int column) const
     const RunSummary& r = runs_[static_cast<size_t>(row)];
     switch (column) {
     case Kept: return static_cast<double>(lines_[static_cast<size_t>(row)].keptKey);
-    case MaxPower: return std::isfinite(r.maxPower) ? r.maxPower : -1e300;
+    case MaxPower: {
+        const double power = lines_[static_cast<size_t>(row)].power;
+        return std::isfinite(power) ? power : -1e300;
+    }
     default: return std::isfinite(r.maxTorque) ? r.maxTorque : -1e300;
     }
 }
@@ -168,8 +191,14 @@ QVariant RunsTableModel::data(const QModelIndex& index, int role) const
     switch (role) {
     case Qt::DisplayRole:
         return line.text[index.column()];
-    case Qt::ToolTipRole:
-        return line.note.isEmpty() ? QVariant() : QVariant(line.note);
+    case Qt::ToolTipRole: {
+        // Built on demand: the whole cell, then the note (a note of several lines keeps them).
+        const QString& cell = line.text[index.column()];
+        const QString note = index.column() == Note ? QString() : QString::fromStdString(r.note);
+        if (cell.isEmpty() && note.isEmpty())
+            return {};
+        return note.isEmpty() ? cell : cell.isEmpty() ? note : cell + '\n' + note;
+    }
     case Qt::TextAlignmentRole:
         if (index.column() == MaxPower || index.column() == MaxTorque)
             return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -179,7 +208,7 @@ QVariant RunsTableModel::data(const QModelIndex& index, int role) const
     case kSortRole:
         switch (index.column()) {
         case Kept: return line.keptKey;
-        case MaxPower: return std::isfinite(r.maxPower) ? r.maxPower : -1e300;
+        case MaxPower: return std::isfinite(line.power) ? line.power : -1e300;
         case MaxTorque: return std::isfinite(r.maxTorque) ? r.maxTorque : -1e300;
         default: return line.text[index.column()];
         }

@@ -1,9 +1,12 @@
 #pragma once
 // The runs table of the comparison window: one line per kept run (name,
 // vehicle, date kept, maximum power and torque with their engine speeds,
-// calculation model). The texts are made once when the list is set, so
-// sorting and filtering 10,000 runs stay quick. Sorting by a number column
-// sorts by the number (Qt::UserRole), by the date by its UTC time.
+// calculation model and standard, note). The texts are made once when the
+// list or the unit is set, so sorting and filtering 10,000 runs stay quick.
+// Maximum power is shown and sorted in the one unit the window shows (a run
+// kept in another unit is converted). Sorting by a number column sorts by
+// the number (Qt::UserRole), by the date by its UTC time. Every cell's
+// tooltip holds its whole text (and the run's note), for cells cut short.
 
 #include "runs/KeptRun.h"
 
@@ -18,13 +21,16 @@ namespace ventrolla {
 class RunsTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    enum Column { Name, Vehicle, Kept, MaxPower, MaxTorque, Model, ColumnCount };
+    enum Column { Name, Vehicle, Kept, MaxPower, MaxTorque, Model, Note, ColumnCount };
     static constexpr int kSortRole = Qt::UserRole;
     static constexpr int kIdRole = Qt::UserRole + 1;
 
     explicit RunsTableModel(QObject* parent = nullptr);
 
     void SetRuns(std::vector<RunSummary> runs);
+    // The power unit of the "Max. výkon" column ("kW", "HP", "PS").
+    void SetUnit(const std::string& unit);
+    const std::string& Unit() const { return unit_; }
     const std::vector<RunSummary>& Runs() const { return runs_; }
     // The row of the run `id`, -1 when it is not listed.
     int RowOf(int64_t id) const;
@@ -46,11 +52,14 @@ public:
 private:
     double NumberKey(int row, int column) const;
 
+    void MakePowerTexts();
+
     struct Line {
         QString text[ColumnCount];
-        QString note;
         qint64 keptKey = 0;  // the kept time as a number, so sorting by date compares numbers
+        double power = 0.0;  // maximum power in unit_
     };
+    std::string unit_ = "kW";
     std::vector<RunSummary> runs_;
     std::vector<Line> lines_;
     QString headers_[ColumnCount];

@@ -216,6 +216,25 @@ void Picture::FillPixels(long long x1, long long y1, long long x2, long long y2,
     }
 }
 
+void Picture::Shade(double x1, double y1, double x2, double y2, QRgb color, int alpha)
+{
+    const double px1 = ToPixel(x1), py1 = ToPixel(y1), px2 = ToPixel(x2), py2 = ToPixel(y2);
+    if (image_.isNull() || !std::isfinite(px1) || !std::isfinite(py1) || !std::isfinite(px2) || !std::isfinite(py2))
+        return;
+    const auto clampTo = [](double v, double hi) { return static_cast<int>(std::min(std::max(v, 0.0), hi)); };
+    const int left = clampTo(std::min(px1, px2), image_.width()), right = clampTo(std::max(px1, px2), image_.width());
+    const int top = clampTo(std::min(py1, py2), image_.height()), bottom = clampTo(std::max(py1, py2), image_.height());
+    const int a = std::clamp(alpha, 0, 255);
+    const auto mix = [a](int under, int over) { return (under * (255 - a) + over * a + 127) / 255; };
+    for (int y = top; y < bottom; ++y) {
+        for (int x = left; x < right; ++x) {
+            const QRgb p = image_.pixel(x, y);
+            image_.setPixel(x, y, qRgb(mix(qRed(p), qRed(color)), mix(qGreen(p), qGreen(color)), mix(qBlue(p), qBlue(color))));
+        }
+    }
+    ++revision_;
+}
+
 void Picture::Box(double x1, double y1, double x2, double y2, QRgb color, bool filled)
 {
     MoveTo(x2, y2);

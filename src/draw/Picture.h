@@ -76,6 +76,9 @@ public:
     void LineTo(double x, double y, QRgb color);
     // A box between two corners, outlined or filled, always solid.
     void Box(double x1, double y1, double x2, double y2, QRgb color, bool filled);
+    // Mixes `color` into every pixel of the box between two corners, `alpha`
+    // of 255 parts colour: a shading that leaves what lies under it visible.
+    void Shade(double x1, double y1, double x2, double y2, QRgb color, int alpha);
     // A circle outline of the given radius around (x, y); the drawing position moves to its centre.
     void Circle(double x, double y, double radius, QRgb color);
 

@@ -86,7 +86,7 @@ bool CorrectionFactorValid(CorrectionStandard standard, double factor)
 {
     if (standard == CorrectionStandard::None)
         return std::isfinite(factor);
-    return factor >= 0.93 && factor <= 1.07;
+    return factor >= 0.8 && factor <= 1.25;
 }
 
 }  // namespace ventrolla

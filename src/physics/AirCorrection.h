@@ -65,9 +65,12 @@ double AirDensity(const AirState& air);
 // be used (pressure or absolute temperature not positive).
 std::optional<double> CorrectionFactor(CorrectionStandard standard, const AirState& air);
 
-// True when `factor` lies within the range where the standard accepts its
-// correction: 0.93..1.07 (the EEC directive and ISO 1585 state it; SAE J1349
-// and DIN 70020 are held to the same range here). Any factor for None.
+// True when `factor` is one a road can give: 0.8..1.25. The EEC directive
+// and ISO 1585 call their correction valid within 0.93..1.07 and, beyond it,
+// ask for the corrected value with the air stated, not for a refusal; a cold
+// winter day at sea level already reaches 0.93. Beyond 0.8..1.25 (about
+// 2,000 m of altitude, or air no road has) the factor stems from a mistyped
+// box, and the model refuses it. Any factor for None.
 bool CorrectionFactorValid(CorrectionStandard standard, double factor);
 
 }  // namespace ventrolla

@@ -1,5 +1,7 @@
 #include "runs/KeptRun.h"
 
+#include <cstdio>
+
 namespace ventrolla {
 
 void TakeMeasurement(const MeasurementState& state, KeptRun& run)
@@ -35,6 +37,20 @@ bool SameCar(const VehicleInputs& a, const VehicleInputs& b)
 bool IsCarBox(const std::string& box)
 {
     return box == kRollingResistanceBox || box == kInertiaFactorBox;
+}
+
+void KeepPulls(const PhysicsInputs& inputs, const PhysicsResult& result, std::map<std::string, std::string>& boxes)
+{
+    boxes[kPullBox] = inputs.pull > 0 ? std::to_string(inputs.pull) : "all";
+    boxes[kDirectionsBox] = inputs.directionsText;
+    std::string lines;
+    for (const PullSummary& p : result.pulls) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%d;%.3f;%.3f;%.0f;%.0f;%c;%d;%.1f;%.1f\n", p.index, p.start, p.end,
+                      p.rpmStart, p.rpmEnd, p.direction ? p.direction : '-', p.used ? 1 : 0, p.maxPower, p.maxTorque);
+        lines += line;
+    }
+    boxes[kPullsBox] = lines;
 }
 
 }  // namespace ventrolla

@@ -11,6 +11,7 @@
 #include "analysis/SignalLimits.h"
 #include "curve/CurveInputs.h"
 #include "measurement/MeasurementState.h"
+#include "physics/PhysicalModel.h"
 #include "power/VehicleInputs.h"
 
 #include <cstdint>
@@ -104,6 +105,16 @@ bool IsCarBox(const std::string& box);
 inline constexpr const char* kRollingResistanceBox = "rollingResistance";
 inline constexpr const char* kInertiaFactorBox = "inertiaFactor";
 inline constexpr const char* kHumidityBox = "humidity";
+// The physical model's choice of pull ("all" or its number), the directions
+// as typed, and the pulls found, one line each:
+// "index;start s;end s;rpmStart;rpmEnd;direction (a, b or -);used (1/0);maxPower;maxTorque".
+inline constexpr const char* kPullBox = "pull";
+inline constexpr const char* kDirectionsBox = "directions";
+inline constexpr const char* kPullsBox = "pulls";
+
+// Writes the three above into `boxes`, so a run kept today is compared a
+// month later with the same pulls, choice and directions.
+void KeepPulls(const PhysicsInputs& inputs, const PhysicsResult& result, std::map<std::string, std::string>& boxes);
 
 // Copies what the measurement record holds of a run into `run`: the
 // recording's path, the control points, the result curves (engine speed,

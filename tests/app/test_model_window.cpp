@@ -15,6 +15,8 @@
 #include "support/sim/VehicleSim.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,6 +249,53 @@ TEST_F(ModelWindowTest, TheMenuAndTheDialogSpeakTheChosenLanguage)
         EXPECT_EQ(back.inertiaFactorText, "1.1");
         EXPECT_EQ(back.correction, typed.correction);
     }
+}
+
+TEST_F(ModelWindowTest, PullsInDifferentGearsAreShownAskedForAndChosen)
+{
+    // Second gear, coasting, then third gear, in one recording.
+    sim::Leg second, third;
+    second.vehicle.gear = 2.05;
+    third.vehicle.gear = 1.35;
+    const std::string path = dir_.File("day.wav");
+    test::WriteBytes(path, sim::RenderWav(sim::SimulateDay({second, third}), sim::Signal{}));
+    MainWindow w(state_);
+    w.OpenRecordingFile(path);
+    w.AnalyseRecording();
+    ASSERT_EQ(w.CurrentPhase(), MainWindow::Phase::Analysed);
+    const int shadeBefore = CountColour(w.SpeedChart(), qRgb(60, 170, 90)) + CountColour(w.SpeedChart(), qRgb(150, 150, 150));
+
+    ModelMenu* menu = w.CalculationMenu();
+    menu->ChooseModel(true);
+    // Neither pull is taken unasked: nothing computed, the pulls on the speed
+    // chart and in the menu, and the window asks which one.
+    EXPECT_EQ(state_.maxPower, 0);
+    EXPECT_GT(CountColour(w.SpeedChart(), qRgb(150, 150, 150)), shadeBefore + 100);
+    ASSERT_EQ(menu->PullMenu()->actions().size(), 3);
+    QInputDialog* ask = nullptr;
+    for (int i = 0; i < 50 && !ask; ++i) {
+        QCoreApplication::processEvents();
+        ask = w.findChild<QInputDialog*>("frmtah");
+    }
+    ASSERT_NE(ask, nullptr);
+    ASSERT_EQ(ask->comboBoxItems().size(), 2);
+    ask->setTextValue(ask->comboBoxItems()[1]);
+    ask->accept();
+    EXPECT_EQ(menu->Choice().inputs.pull, 2);
+    EXPECT_GT(state_.maxPower, 0);
+    EXPECT_TRUE(menu->PullMenu()->actions()[2]->isChecked());
+    // The chosen pull in green.
+    EXPECT_GT(CountColour(w.SpeedChart(), qRgb(60, 170, 90)), 100);
+
+    // The average again: the two pulls still disagree, and the same pulls are
+    // not asked about twice.
+    menu->PullMenu()->actions()[0]->trigger();
+    EXPECT_EQ(state_.maxPower, 0);
+    QCoreApplication::processEvents();
+    int dialogs = 0;
+    for (QInputDialog* d : w.findChildren<QInputDialog*>("frmtah"))
+        dialogs += d->isVisible() ? 1 : 0;
+    EXPECT_EQ(dialogs, 0);
 }
 
 }  // namespace

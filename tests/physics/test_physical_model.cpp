@@ -196,7 +196,7 @@ const FailureCase kFailures[] = {
     {"GearOfNoCar", [](Fixture& f) { f.vehicle.txtprev2 = "100"; f.model.inertiaFactorText = ""; }, PhysicsFailure::Gear},
     {"CorrectionOutsideItsRange",
      [](Fixture& f) {
-         f.vehicle.txttlak = "700";
+         f.vehicle.txttlak = "700";  // 3,000 m above the sea: a factor of 1.5
          f.model.correction = CorrectionStandard::Eec80_1269;
      },
      PhysicsFailure::CorrectionRange},

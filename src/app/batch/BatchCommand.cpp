@@ -427,7 +427,9 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (model.physical) {
         keep.otherBoxes = {{kRollingResistanceBox, model.inputs.rollingResistanceText},
                            {kInertiaFactorBox, model.inputs.inertiaFactorText},
-                           {kHumidityBox, model.inputs.humidityText}};
+                           {kHumidityBox, model.inputs.humidityText},
+                           {kPullBox, model.inputs.pull > 0 ? std::to_string(model.inputs.pull) : std::string("all")},
+                           {kDirectionsBox, model.inputs.directionsText}};
         physical = RecomputePhysical(state, options.analysis.signal, options.analysis.pulsesPerRevText,
                                      options.vehicle, model.inputs, model.from.value_or(classicFrom),
                                      model.to.value_or(classicTo));

@@ -16,6 +16,7 @@
 
 
 #include <charconv>
+#include <cstdlib>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -782,6 +783,12 @@ int KeepAnalysedRun(const KeepRequest& keep, const MeasurementState& state, cons
         run.maxPowerRpm = physical->maxPowerRpm;
         run.maxTorque = physical->maxTorque;
         run.maxTorqueRpm = physical->maxTorqueRpm;
+        PhysicsInputs inputs;
+        if (const auto pull = keep.otherBoxes.find(kPullBox); pull != keep.otherBoxes.end() && pull->second != "all")
+            inputs.pull = std::atoi(pull->second.c_str());
+        if (const auto d = keep.otherBoxes.find(kDirectionsBox); d != keep.otherBoxes.end())
+            inputs.directionsText = d->second;
+        KeepPulls(inputs, *physical, run.otherBoxes);
     }
     std::string error;
     if (!FileSha256(state.recordingPath, run.recordingSha256, error))

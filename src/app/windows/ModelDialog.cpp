@@ -40,6 +40,11 @@ std::string HumidityHint()
     return LocalizeText(kDefaultWord) + ": " + LocalizeText("suchý vzduch");
 }
 
+std::string DirectionsHint()
+{
+    return LocalizeText(kDefaultWord) + ": " + LocalizeText("neznámé (alternate: střídavě; nebo a/b za každý tah)");
+}
+
 ModelDialog::ModelDialog(const PhysicsInputs& inputs, QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmmodel");
@@ -57,6 +62,7 @@ ModelDialog::ModelDialog(const PhysicsInputs& inputs, QWidget* parent) : QDialog
     rollingResistance_ = box("txtvalivy", "Valivý odpor:", inputs.rollingResistanceText, RollingResistanceHint());
     inertiaFactor_ = box("txtrotacni", "Součinitel rotačních hmot:", inputs.inertiaFactorText, InertiaFactorHint());
     humidity_ = box("txtvlhkost", "Vlhkost vzduchu v %:", inputs.humidityText, HumidityHint());
+    directions_ = box("txtsmery", "Směry tahů:", inputs.directionsText, DirectionsHint());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
     buttons->button(QDialogButtonBox::Cancel)->setText(Localized("Zrušit"));
@@ -70,6 +76,7 @@ PhysicsInputs ModelDialog::Inputs(PhysicsInputs inputs) const
     inputs.rollingResistanceText = rollingResistance_->text().trimmed().toStdString();
     inputs.inertiaFactorText = inertiaFactor_->text().trimmed().toStdString();
     inputs.humidityText = humidity_->text().trimmed().toStdString();
+    inputs.directionsText = directions_->text().trimmed().toStdString();
     return inputs;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The dialog "Parametry modelu…": the physical model's own boxes, the
-// rolling-resistance coefficient, the rotating-mass factor and the air's
-// humidity. An empty box takes the model's default, which the box shows as
+// rolling-resistance coefficient, the rotating-mass factor, the air's
+// humidity and the directions the pulls were driven in. An empty box takes the model's default, which the box shows as
 // its grey hint. The texts are taken as typed; the model checks them when it
 // computes and names the box it cannot use.
 
@@ -27,11 +27,13 @@ public:
     QLineEdit* RollingResistanceBox() const { return rollingResistance_; }
     QLineEdit* InertiaFactorBox() const { return inertiaFactor_; }
     QLineEdit* HumidityBox() const { return humidity_; }
+    QLineEdit* DirectionsBox() const { return directions_; }
 
 private:
     QLineEdit* rollingResistance_ = nullptr;
     QLineEdit* inertiaFactor_ = nullptr;
     QLineEdit* humidity_ = nullptr;
+    QLineEdit* directions_ = nullptr;
 };
 
 // The boxes' hints, the defaults, translated, in one form: "výchozí: 0.013",
@@ -39,5 +41,7 @@ private:
 std::string RollingResistanceHint();
 std::string InertiaFactorHint();
 std::string HumidityHint();
+// "výchozí: neznámé (alternate: střídavě; nebo a/b za každý tah)".
+std::string DirectionsHint();
 
 }  // namespace ventrolla

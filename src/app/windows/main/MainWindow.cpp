@@ -296,6 +296,7 @@ void MainWindow::FillKeptRun(KeptRun& run) const
         run.otherBoxes[kRollingResistanceBox] = inputs.rollingResistanceText;
         run.otherBoxes[kInertiaFactorBox] = inputs.inertiaFactorText;
         run.otherBoxes[kHumidityBox] = inputs.humidityText;
+        KeepPulls(inputs, physics_, run.otherBoxes);
     }
 }
 

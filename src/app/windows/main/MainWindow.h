@@ -177,6 +177,8 @@ private:
     void OnModelChanged();
     void ApplyCalculationModel(bool results = true);
     bool PhysicalModelChosen() const;
+    void ShowPulls(double lastPulseTime);
+    void AskForPull();
     void DrawModelResults(Picture& target);
     // Takes a recording loaded from `path` as the open command does.
     void CommitRecording(const std::string& path, LoadedRecording& loaded, bool ownMessage = false);
@@ -208,6 +210,7 @@ private:
     PhysicsFailure physicsFailure_ = PhysicsFailure::None;  // why the physical model stopped
     PhysicsResult physics_;     // the physical model's last result (its pulls for the speed chart)
     PhysicsFitCache fitCache_;  // its fit, kept while only the vehicle boxes change
+    std::string askedPulls_;    // the pulls the window last asked about
 
     // Controls (names as the program knows them).
     QAction *mnuopen_ = nullptr, *mnuanalyze_ = nullptr, *mnukonec_ = nullptr;

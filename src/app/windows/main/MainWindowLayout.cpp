@@ -275,7 +275,7 @@ void MainWindow::AddMenuMnemonics()
 {
     AssignMnemonics({modelMenu_->Menu()->menuAction(), runsMenu_->Menu()->menuAction()});
     AssignMnemonics({mnurecord_, mnuimport_});
-    for (QMenu* menu : {modelMenu_->Menu(), modelMenu_->CorrectionMenu(), runsMenu_->Menu()})
+    for (QMenu* menu : {modelMenu_->Menu(), modelMenu_->CorrectionMenu(), modelMenu_->PullMenu(), runsMenu_->Menu()})
         AssignMnemonics(menu->actions());
 }
 

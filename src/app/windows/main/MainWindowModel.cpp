@@ -9,13 +9,28 @@
 #include "controls/PictureBox.h"
 #include "curve/SpeedChartGeometry.h"
 #include "draw/PowerChart.h"
+#include "draw/PullSpans.h"
+#include "draw/SpeedChart.h"
 #include "i18n/Trans.h"
 #include "physics/PhysicsRecord.h"
 
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTimer>
+
+#include <cstdio>
 
 namespace ventrolla {
+
+namespace {
+
+QString Localized(std::string_view czech)
+{
+    return QString::fromStdString(LocalizeText(czech));
+}
+
+}  // namespace
 
 void MainWindow::BuildModelMenu()
 {
@@ -57,6 +72,55 @@ void MainWindow::ApplyCalculationModel(bool results)
     physics_ = RecomputePhysical(state_, CurrentSignalSettings(), txpomer_->text().toStdString(),
                                  CurrentVehicleInputs(), modelMenu_->Choice().inputs, from, to, &fitCache_);
     physicsFailure_ = physics_.failure;
+    ShowPulls(last);
+}
+
+// The pulls on the speed chart and in the menu "Tah"; pulls in different
+// gears make the window ask which one to take, once for each set of pulls
+// (not again on every keystroke, nor when the user goes back to the average).
+void MainWindow::ShowPulls(double lastPulseTime)
+{
+    modelMenu_->ShowPulls(physics_.pulls);
+    DrawSpeedCurve(pct_, pcttmp_, state_, curve_.expert);
+    std::vector<PullSpan> spans;
+    for (const PullSummary& p : physics_.pulls)
+        spans.push_back({p.index, p.start, p.end, p.used});
+    if (spans.size() > 1 || physicsFailure_ == PhysicsFailure::PullsDisagree)
+        DrawPullSpans(pct_, spans, lastPulseTime, curve_.chart, [](const std::string& t) { return LocalizeText(t); });
+    pctBox_->Refresh();
+    if (physicsFailure_ != PhysicsFailure::PullsDisagree)
+        return;
+    const std::string pullsText = PullListText(physics_);
+    if (pullsText == askedPulls_)
+        return;
+    askedPulls_ = pullsText;
+    QTimer::singleShot(0, this, [this] { AskForPull(); });
+}
+
+void MainWindow::AskForPull()
+{
+    if (physicsFailure_ != PhysicsFailure::PullsDisagree || physics_.pulls.empty())
+        return;
+    auto* dialog = new QInputDialog(this);
+    dialog->setObjectName("frmtah");
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(Localized("Tah"));
+    dialog->setLabelText(Localized("Tahy se neshodují (jiné převodové stupně?), zvolte jeden tah."));
+    QStringList items;
+    for (const PullSummary& p : physics_.pulls) {
+        char line[96];
+        std::snprintf(line, sizeof line, " %d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart, p.rpmEnd);
+        items << QString::fromStdString(LocalizeText(kPullWord) + line);
+    }
+    dialog->setComboBoxItems(items);
+    dialog->setOkButtonText(QStringLiteral("OK"));
+    dialog->setCancelButtonText(Localized("Zrušit"));
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, items](const QString& chosen) {
+        const int pull = static_cast<int>(items.indexOf(chosen)) + 1;
+        if (pull > 0)
+            modelMenu_->ChoosePull(pull);
+    });
+    dialog->open();
 }
 
 void MainWindow::DrawModelResults(Picture& target)

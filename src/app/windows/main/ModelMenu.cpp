@@ -1,5 +1,9 @@
 #include "app/windows/main/ModelMenu.h"
 
+#include "controls/Mnemonics.h"
+#include "draw/PullSpans.h"
+#include "i18n/Trans.h"
+
 #include "app/windows/ModelDialog.h"
 
 #include <QActionGroup>
@@ -7,6 +11,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
+
+#include <cstdio>
 
 namespace ventrolla {
 
@@ -34,6 +40,9 @@ ModelChoice LoadModelChoice()
     choice.inputs.rollingResistanceText = settings.value("RollingResistance").toString().toStdString();
     choice.inputs.inertiaFactorText = settings.value("InertiaFactor").toString().toStdString();
     choice.inputs.humidityText = settings.value("Humidity").toString().toStdString();
+    choice.inputs.directionsText = settings.value("Directions").toString().toStdString();
+    if (!DirectionsTextValid(choice.inputs.directionsText))
+        choice.inputs.directionsText.clear();
     return choice;
 }
 
@@ -47,6 +56,7 @@ void StoreModelChoice(const ModelChoice& choice)
     settings.setValue("RollingResistance", QString::fromStdString(choice.inputs.rollingResistanceText));
     settings.setValue("InertiaFactor", QString::fromStdString(choice.inputs.inertiaFactorText));
     settings.setValue("Humidity", QString::fromStdString(choice.inputs.humidityText));
+    settings.setValue("Directions", QString::fromStdString(choice.inputs.directionsText));
 }
 
 ModelMenu::ModelMenu(QWidget* window, QMenuBar* bar) : QObject(window), window_(window), choice_(LoadModelChoice())
@@ -81,6 +91,14 @@ ModelMenu::ModelMenu(QWidget* window, QMenuBar* bar) : QObject(window), window_(
     }
     parameters_ = menu_->addAction(QStringLiteral("Parametry modelu…"));
     parameters_->setObjectName("mnuparametry");
+    pullMenu_ = menu_->addMenu(QStringLiteral("Tah"));
+    pullMenu_->setObjectName("mnutah");
+    // Until a result lists its pulls, the average alone (in Czech: the window translates it).
+    QAction* average = pullMenu_->addAction(QStringLiteral("Průměr shodných tahů"));
+    average->setObjectName("mnutah_0");
+    average->setCheckable(true);
+    average->setChecked(true);
+    connect(average, &QAction::triggered, this, [this] { ChoosePull(0); });
     classic_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_1));
     physical_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_2));
     parameters_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
@@ -103,6 +121,8 @@ void ModelMenu::ShowChoice()
     for (const auto& [s, a] : corrections_)
         a->setChecked(s == choice_.inputs.correction);
     correctionMenu_->setEnabled(choice_.physical);
+    if (pullMenu_)
+        pullMenu_->setEnabled(choice_.physical);
 }
 
 void ModelMenu::Store()
@@ -134,11 +154,59 @@ void ModelMenu::SetInputs(const PhysicsInputs& inputs)
     const bool changedNow = inputs.rollingResistanceText != choice_.inputs.rollingResistanceText ||
                             inputs.inertiaFactorText != choice_.inputs.inertiaFactorText ||
                             inputs.humidityText != choice_.inputs.humidityText ||
+                            inputs.directionsText != choice_.inputs.directionsText || inputs.pull != choice_.inputs.pull ||
                             inputs.correction != choice_.inputs.correction;
     choice_.inputs = inputs;
     Store();
     if (changedNow)
         emit changed();
+}
+
+void ModelMenu::ChoosePull(int pull)
+{
+    if (choice_.inputs.pull == pull)
+        return;
+    choice_.inputs.pull = pull;
+    for (QAction* a : pullMenu_->actions())
+        a->setChecked(a->data().toInt() == pull);
+    emit changed();
+}
+
+void ModelMenu::ShowPulls(const std::vector<PullSummary>& pulls)
+{
+    // Rebuilt only when the pulls change, not on every keystroke.
+    std::string listed;
+    for (const PullSummary& p : pulls) {
+        char line[96];
+        std::snprintf(line, sizeof line, "%d %.3f %.3f %.0f %.0f;", p.index, p.start, p.end, p.rpmStart, p.rpmEnd);
+        listed += line;
+    }
+    if (listed == shownPulls_ && !pullMenu_->actions().isEmpty())
+        return;
+    shownPulls_ = listed;
+    pullMenu_->clear();
+    for (QActionGroup* old : pullMenu_->findChildren<QActionGroup*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    auto* group = new QActionGroup(pullMenu_);
+    group->setExclusive(true);
+    const auto add = [&](const QString& text, int pull) {
+        QAction* a = pullMenu_->addAction(text);
+        a->setObjectName(QStringLiteral("mnutah_%1").arg(pull));
+        a->setCheckable(true);
+        a->setData(pull);
+        a->setChecked(choice_.inputs.pull == pull);
+        group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, pull] { ChoosePull(pull); });
+    };
+    add(QString::fromStdString(LocalizeText("Průměr shodných tahů")), 0);
+    for (const PullSummary& p : pulls) {
+        char times[96];
+        std::snprintf(times, sizeof times, " %d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart,
+                      p.rpmEnd);
+        add(QString::fromStdString(LocalizeText(kPullWord) + times), p.index);
+    }
+    AssignMnemonics(pullMenu_->actions());
+    pullMenu_->setEnabled(choice_.physical);
 }
 
 void ModelMenu::OpenParameters()

@@ -10,6 +10,8 @@
 #include <QObject>
 
 #include <map>
+#include <string>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -41,6 +43,13 @@ public:
     void ChooseModel(bool physical);
     void ChooseCorrection(CorrectionStandard standard);
     void SetInputs(const PhysicsInputs& inputs);
+    // The pull the result rests on: 0 for the average of those that agree.
+    // Not kept in the settings: pulls belong to one recording.
+    void ChoosePull(int pull);
+    // The pulls of the last result, as the submenu "Tah" lists them (the
+    // average, then each pull with its time).
+    void ShowPulls(const std::vector<PullSummary>& pulls);
+    QMenu* PullMenu() const { return pullMenu_; }
     // Shows the dialog "Parametry modelu…"; OK takes its texts.
     void OpenParameters();
 
@@ -70,6 +79,8 @@ private:
     QAction* classic_ = nullptr;
     QAction* physical_ = nullptr;
     QAction* parameters_ = nullptr;
+    QMenu* pullMenu_ = nullptr;
+    std::string shownPulls_;  // the pulls the menu "Tah" lists
     std::map<CorrectionStandard, QAction*> corrections_;
 };
 

@@ -3,6 +3,7 @@
 #include "draw/NumberText.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
+#include "measurement/VisibleText.h"
 #include "power/VehicleInputs.h"
 
 #include <QBuffer>
@@ -449,7 +450,7 @@ void DrawDifference(QPainter& painter, const Layout& l, const ComparisonView& vi
         }
     }
     painter.restore();
-    const QString title = fm.elidedText(Tr("Rozdíl proti") + ": " + QString::fromStdString(view.runs[view.baseline].name),
+    const QString title = fm.elidedText(Tr("Rozdíl proti") + ": " + QString::fromStdString(EscapeControlCharacters(view.runs[view.baseline].name)),
                                         Qt::ElideRight, p.width() - 14 * l.unit);
     const QRectF titleBox(p.left() + 3 * l.unit, p.top() + 2 * l.unit, fm.horizontalAdvance(title) + 6 * l.unit,
                           fm.height() + 2 * l.unit);
@@ -481,7 +482,7 @@ void DrawLegend(QPainter& painter, const Layout& l, const ComparisonView& view)
                                         Number(std::round(run.maxTorqueRpm)));
         const double textLeft = x + 2 * sample + 8 * l.unit;
         const double room = column - (textLeft - x) - 6 * l.unit;
-        const QString name = fm.elidedText(QString::fromStdString(run.name), Qt::ElideRight,
+        const QString name = fm.elidedText(QString::fromStdString(EscapeControlCharacters(run.name)), Qt::ElideRight,
                                            std::max(room * 0.3, room - fm.horizontalAdvance(maxima)));
         painter.setPen(ComparisonColour(i).darker(130));
         painter.drawText(QPointF(textLeft, y + fm.ascent() / 2.5),
@@ -745,7 +746,8 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view,
             const ComparedRun& run = view.runs[i];
             const ComparisonTableRow row = i < static_cast<int>(rows.size()) ? rows[i] : ComparisonTableRow{run.name, {}, {}, {}};
             const QColor colour = ComparisonColour(i);
-            drawRow({QString::fromStdString(row.name.empty() ? run.name : row.name), QString::fromStdString(row.vehicle),
+            drawRow({QString::fromStdString(EscapeControlCharacters(row.name.empty() ? run.name : row.name)),
+                     QString::fromStdString(EscapeControlCharacters(row.vehicle)),
                      QString::fromStdString(row.keptAt),
                      Number(std::round(run.maxPower)) + " " + QString::fromStdString(run.unit) + " @ " +
                          Number(std::round(run.maxPowerRpm)),

@@ -284,6 +284,31 @@ TEST_F(RunsWindowTest, KeepsAPhysicalRunAsPhysical)
     w.CalculationMenu()->ChooseModel(false);
 }
 
+// A physical model that could not finish leaves nothing to keep: neither the
+// menu nor its shortcut keeps its zeros as a run.
+TEST_F(RunsWindowTest, AFailedPhysicalResultIsNotKept)
+{
+    MainWindow w(state_);
+    OpenAndAnalyse(w);
+    PhysicsInputs inputs;
+    inputs.inertiaFactorText = "0.5";
+    w.CalculationMenu()->SetInputs(inputs);
+    w.CalculationMenu()->ChooseModel(true);
+    LookAtMenu(w);
+    EXPECT_FALSE(Action(w, "mnukeeprun")->isEnabled());
+    w.Runs()->KeepRun();  // as Ctrl+S does, whatever the menu shows
+    EXPECT_TRUE(proposals_.empty());
+    std::vector<RunSummary> runs;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
+    EXPECT_TRUE(runs.empty()) << runs.front().model << " " << runs.front().maxPower;
+
+    // The classic calculation again: its run can be kept.
+    w.CalculationMenu()->ChooseModel(false);
+    LookAtMenu(w);
+    EXPECT_TRUE(Action(w, "mnukeeprun")->isEnabled());
+}
+
 // The shortcuts reach the menu from the window's text boxes, and clash with no other.
 TEST_F(RunsWindowTest, ShortcutsWorkFromATextBoxAndAreUnique)
 {

@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <memory>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -306,9 +307,18 @@ TEST_F(RecordFromSoundServer, AKilledRecordingIsReadableUpToTheLastHeaderUpdate)
     EXPECT_EQ(killedBy, SIGKILL);
     const std::vector<std::string> left = Temporaries();
     ASSERT_EQ(left.size(), 1u);
+    // Other programs go by the header's sizes: they count at least the first
+    // second, and no more than the file holds.
+    const std::vector<uint8_t> bytes = test::ReadBytes(left[0]);
+    ASSERT_GE(bytes.size(), kHeaderSize);
+    uint32_t riffBytes = 0, dataBytes = 0;
+    std::memcpy(&riffBytes, bytes.data() + 4, 4);
+    std::memcpy(&dataBytes, bytes.data() + 40, 4);
+    EXPECT_EQ(riffBytes, dataBytes + 36);
+    EXPECT_GE(dataBytes, 2u * 44100);
+    EXPECT_LE(kHeaderSize + dataBytes, bytes.size());
     const LoadedRecording kept = LoadRecording(left[0]);
     ASSERT_EQ(kept.status, LoadStatus::Loaded) << kept.message;
-    EXPECT_GE(kept.sampleStore.size(), kHeaderSize + 44100 / 2);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "app/ModuleFile.h"
 #include "app/batch/BatchCommand.h"
 #include "i18n/ProgramFolder.h"
 #include "i18n/Trans.h"
@@ -32,6 +33,8 @@ int RunWindows(int argc, char* argv[])
     std::string reason;
     if (folder.empty()) {
         reason = ventrolla::LocalizeText("Složku programu nelze zjistit");
+    } else if (const std::string problem = ventrolla::ModuleFileProblem(module); !problem.empty()) {
+        reason = module + ": " + ventrolla::LocalizeText(problem);
     } else if (void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL)) {
         entry = reinterpret_cast<Entry>(dlsym(handle, "VentrollaRunWindows"));
     }

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -23,6 +24,8 @@ namespace ventrolla {
 namespace {
 
 constexpr sf_count_t kBlockFrames = 8192;
+// Fewer samples than this is no signal: not one step from one value to the next.
+constexpr uint64_t kFewestImportedSamples = 2;
 
 class SndFile {
 public:
@@ -60,12 +63,11 @@ std::optional<Failure> Open(const std::string& path, SndFile& file, SF_INFO& inf
     if (fd < 0)
         return Failure{ImportStatus::Unreadable, std::strerror(errno)};
     info = SF_INFO{};
+    // With SF_TRUE libsndfile closes the descriptor, on failure too; closing
+    // it again here could close a file another thread has opened meanwhile.
     SNDFILE* handle = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
-    if (!handle) {
-        const std::string reason = sf_strerror(nullptr);
-        ::close(fd);
-        return Failure{ImportStatus::Unsupported, reason};
-    }
+    if (!handle)
+        return Failure{ImportStatus::Unsupported, sf_strerror(nullptr)};
     file.reset(handle);
     return std::nullopt;
 }
@@ -128,16 +130,21 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     result.sourceChannels = info.channels;
     if (info.samplerate < kLowestImportRate)
         return fail(ImportStatus::Unsupported, localize(kRateTooLow));
+    if (info.samplerate > kHighestImportRate)
+        return fail(ImportStatus::Unsupported, localize(kRateTooHigh));
     if (info.channels < 1 || options.channel < 0 || options.channel > info.channels)
         return fail(ImportStatus::Unsupported, localize(kNoSuchChannel));
     // The loader takes at most an hour; a longer file is refused before it is read.
+    // libsndfile gives SF_COUNT_MAX when it cannot tell the length (an Ogg
+    // whose end is missing): then the reading stops at the hour.
+    const bool lengthKnown = info.frames >= 0 && info.frames < SF_COUNT_MAX;
     const double seconds = static_cast<double>(info.frames) / info.samplerate;
     const double longest = static_cast<double>(kMaxRecordingSamples) / kInternalRate;
-    if (info.frames > 0 && seconds > longest)
+    if (lengthKnown && info.frames > 0 && seconds > longest)
         return fail(ImportStatus::Unsupported, localize(kImportTooLong));
 
     const auto channels = static_cast<size_t>(info.channels);
-    const double totalFrames = info.frames > 0 ? static_cast<double>(info.frames) : 0.0;
+    const double totalFrames = lengthKnown && info.frames > 0 ? static_cast<double>(info.frames) : 0.0;
     const bool choose = options.channel == 0 && channels > 1;
     const double readShare = choose ? 0.5 : 0.0;  // of the progress, for the choosing pass
     std::vector<float> block(static_cast<size_t>(kBlockFrames) * channels);
@@ -216,6 +223,14 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     take();
     if (tooLong)
         return fail(ImportStatus::Unsupported, localize(kImportTooLong));
+    if (samples < kFewestImportedSamples)
+        return fail(ImportStatus::Unsupported, localize(kImportEmpty));
+    if (totalFrames > 0 && static_cast<double>(done) < totalFrames) {
+        char span[64];
+        std::snprintf(span, sizeof span, "%.1f / %.1f s", static_cast<double>(done) / info.samplerate,
+                      totalFrames / info.samplerate);
+        result.warning = FileMessage(localize(kImportedPartly), path, span);
+    }
 
     const std::vector<uint8_t> header = Wav16MonoHeader(2 * samples);
     std::copy(header.begin(), header.end(), result.wav.begin());
@@ -234,6 +249,7 @@ LoadedRecording ImportRecording(const std::string& path, const ImportOptions& op
         loaded.message = std::move(imported.message);
         return loaded;
     }
+    loaded.warning = std::move(imported.warning);
     loaded.format = ReadFormat(imported.wav.data());
     loaded.sampleStore = ConvertToInternal(std::move(imported.wav), loaded.format);
     loaded.status = LoadStatus::Loaded;

@@ -18,6 +18,8 @@
 namespace ventrolla {
 
 inline constexpr int kLowestImportRate = 8000;
+// The highest rate audio is recorded at (DXD, 768 kHz); a header above it is damaged.
+inline constexpr int kHighestImportRate = 768000;
 
 struct ImportOptions {
     int channel = 0;  // 1, 2, ...; 0 chooses the channel with the stronger pulse signal
@@ -37,6 +39,9 @@ struct ImportedAudio {
     int sourceChannels = 0;
     int channel = 0;            // the channel taken, from 1
     std::vector<double> channelStrength;  // the pulse strength of each channel (automatic choice only)
+    // Imported, but less than the header promised (a damaged or cut file):
+    // kImportedPartly "PATH": READ / PROMISED s. Empty otherwise.
+    std::string warning;
 };
 
 using Localizer = std::function<std::string(std::string_view)>;
@@ -44,8 +49,10 @@ using Localizer = std::function<std::string(std::string_view)>;
 // Reads and converts the file. A file that is not a plain file, cannot be
 // opened or breaks off while being read is Unreadable; one libsndfile does not
 // recognise (its reason is given as the library says it), one below 8000 Hz,
-// one without the chosen channel, or one longer than the hour the loader
-// takes is Unsupported. `localize` translates the program's own phrases (the
+// one above 768,000 Hz, one without the chosen channel, one longer than the
+// hour the loader takes, or one that gives no sound (fewer than two samples)
+// is Unsupported. A file whose length is
+// not known beforehand (a cut Ogg) is read up to that hour. `localize` translates the program's own phrases (the
 // path and libsndfile's reason stay as they are); without it they stay Czech.
 ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
                           const Localizer& localize = {}, const ProgressFn& progress = {});
@@ -54,7 +61,8 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
 // by the loader's road for 16-bit recordings (the header's fields, the
 // conversion into the sample store), so the rest of the program sees an
 // ordinary recording. Loaded; Unreadable; or Rejected for what ImportAudio
-// calls Unsupported. The message as ImportAudio gives it.
+// calls Unsupported. The message as ImportAudio gives it; a loaded recording
+// carries ImportAudio's warning in `warning`.
 LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options,
                                 const Localizer& localize = {}, const ProgressFn& progress = {});
 

@@ -12,7 +12,8 @@ const std::vector<std::string_view>& AudioTexts()
         kCannotImportFile, kRecordingStopped, kRateTooLow,     kNoSuchChannel,  
         kImportTooLong,    kDeviceLost,       kMaximumLengthReached, kDeviceNotFound, kNoInputDevices,
         kDeviceCannotStart, kRecordingKept,   kLiveElapsed,    kLiveLevel,       kLiveClipping,
-        kLiveSpeed,        kLiveRpmUnit,      kLivePulses,
+        kLiveSpeed,        kLiveRpmUnit,      kLivePulses,      kImportEmpty,     kImportedPartly,
+        kRateTooHigh,
     };
     return texts;
 }
@@ -25,7 +26,8 @@ std::string LocalizeAudioMessage(const std::string& message,
     std::vector<std::string_view> phrases = {kCannotImportFile, kRecordingStopped, kRateTooLow,
                                              kNoSuchChannel,       kImportTooLong,
                                              kDeviceLost,       kMaximumLengthReached, kDeviceNotFound,
-                                             kNoInputDevices,   kDeviceCannotStart, kRecordingKept};
+                                             kNoInputDevices,   kDeviceCannotStart, kRecordingKept,
+                                             kImportEmpty,      kImportedPartly,       kRateTooHigh};
     std::sort(phrases.begin(), phrases.end(),
               [](std::string_view a, std::string_view b) { return a.size() > b.size(); });
     for (const std::string_view phrase : phrases) {

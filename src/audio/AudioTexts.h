@@ -16,6 +16,7 @@ inline constexpr std::string_view kRecordingStopped = "Nahrávání bylo zastave
 
 // Reasons of the program's own.
 inline constexpr std::string_view kRateTooLow = "vzorkovací kmitočet je nižší než 8000 Hz";
+inline constexpr std::string_view kRateTooHigh = "vzorkovací kmitočet je vyšší než 768000 Hz";
 inline constexpr std::string_view kNoSuchChannel = "soubor nemá zvolený kanál";
 inline constexpr std::string_view kImportTooLong = "záznam je delší než hodina";
 inline constexpr std::string_view kDeviceLost = "zvukové zařízení přestalo dodávat signál";
@@ -24,6 +25,9 @@ inline constexpr std::string_view kDeviceNotFound = "Zvukový vstup nebyl naleze
 inline constexpr std::string_view kNoInputDevices = "Není k dispozici žádný zvukový vstup";
 inline constexpr std::string_view kDeviceCannotStart = "Zvukový vstup nelze spustit";
 inline constexpr std::string_view kRecordingKept = "dosud nahraný záznam byl uložen";
+inline constexpr std::string_view kImportEmpty = "soubor neobsahuje žádný zvuk";
+// A warning, HEAD "PATH": READ / PROMISED s, when a file breaks off early.
+inline constexpr std::string_view kImportedPartly = "Soubor byl importován jen zčásti";
 
 // The live line of a recording: elapsed time, level, engine speed.
 inline constexpr std::string_view kLiveElapsed = "Čas";

@@ -57,6 +57,7 @@ bool WavRecorder::Open(const std::string& path, std::string& error)
     Abandon();
     failed_ = false;
     samples_ = 0;
+    headerSamples_ = 0;
     target_ = path;
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -69,6 +70,10 @@ bool WavRecorder::Open(const std::string& path, std::string& error)
         error = FileMessage(kCannotWriteFile, path, kNotAPlainFile);
         return false;
     }
+    if (IsProtectedFromOutputs(target_)) {
+        error = FileMessage(kCannotWriteFile, path, kWouldReplaceRunLibrary);
+        return false;
+    }
     std::string name = FolderOf(target_) + "/.vrec-XXXXXX";
     std::vector<char> pattern(name.begin(), name.end());
     pattern.push_back('\0');
@@ -79,9 +84,7 @@ bool WavRecorder::Open(const std::string& path, std::string& error)
     }
     temporary_ = pattern.data();
     // mkstemp creates 0600; give the file the usual permissions of a new file.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd_, 0666 & ~mask);
+    ::fchmod(fd_, 0666 & ~CurrentUmask());
     const std::vector<uint8_t> header = Wav16MonoHeader(0);
     size_t written = 0;
     if (!WriteAll(fd_, header.data(), header.size(), written)) {
@@ -113,6 +116,13 @@ bool WavRecorder::Append(const int16_t* samples, size_t count, std::string& erro
         return false;
     }
     samples_ += count;
+    // Now and then the header's sizes follow the data, so a recording whose
+    // program is killed outright is still readable up to the last update.
+    if (samples_ - headerSamples_ >= kHeaderUpdateSamples) {
+        const std::vector<uint8_t> header = Wav16MonoHeader(2 * samples_);
+        if (::pwrite(fd_, header.data(), header.size(), 0) == static_cast<ssize_t>(header.size()))
+            headerSamples_ = samples_;
+    }
     return true;
 }
 

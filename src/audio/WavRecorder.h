@@ -27,7 +27,9 @@ public:
     // Appends samples. After a failed write (the message names the file and
     // the system's reason) every later call fails at once; the file keeps the
     // whole samples written before.
+    // Every kHeaderUpdateSamples the header's sizes are brought up to date.
     bool Append(const int16_t* samples, size_t count, std::string& error);
+    static constexpr uint64_t kHeaderUpdateSamples = 44100 / 2;
 
     // Writes the header's sizes, flushes the file to the disk and renames it
     // over the target. False with a message when that fails (the temporary
@@ -47,6 +49,7 @@ private:
     int fd_ = -1;
     bool failed_ = false;
     uint64_t samples_ = 0;
+    uint64_t headerSamples_ = 0;  // the samples the header in the file counts
     std::string target_;
     std::string temporary_;
 };

@@ -4,6 +4,7 @@
 #include "i18n/Trans.h"
 #include "physics/AirCorrection.h"
 #include "measurement/FileIo.h"
+#include "measurement/VisibleText.h"
 #include "power/VehicleInputs.h"
 
 #include <QBuffer>
@@ -513,7 +514,7 @@ void DrawDifference(QPainter& painter, const Layout& l, const ComparisonView& vi
         painter.setBrush(Qt::NoBrush);
     }
     painter.restore();
-    const QString title = fm.elidedText(Tr("Rozdíl proti") + ": " + QString::fromStdString(view.runs[view.baseline].name),
+    const QString title = fm.elidedText(Tr("Rozdíl proti") + ": " + QString::fromStdString(EscapeControlCharacters(view.runs[view.baseline].name)),
                                         Qt::ElideRight, p.width() - 14 * l.unit);
     const QRectF titleBox(p.left() + 3 * l.unit, p.top() + 2 * l.unit, fm.horizontalAdvance(title) + 6 * l.unit,
                           fm.height() + 2 * l.unit);
@@ -575,7 +576,7 @@ void DrawLegend(QPainter& painter, const Layout& l, const ComparisonView& view)
         pen.setDashPattern({2.5, 1.5});
         painter.setPen(pen);
         painter.drawLine(QPointF(x + sample + 3 * l.unit, y), QPointF(x + 2 * sample + 3 * l.unit, y));
-        const QString head = QString::fromStdString(run.name) +
+        const QString head = QString::fromStdString(EscapeControlCharacters(run.name)) +
                              QStringLiteral("   %1 %2 @ %3 · %4 Nm @ %5")
                                  .arg(Decimal(run.maxPower * l.scale[i]), QString::fromStdString(l.powerUnit),
                                       Number(std::round(run.maxPowerRpm)), Decimal(run.maxTorque),
@@ -583,11 +584,11 @@ void DrawLegend(QPainter& painter, const Layout& l, const ComparisonView& view)
         QStringList details;
         for (const std::string* part : {&run.keptAt, &run.vehicleName})
             if (!part->empty())
-                details << QString::fromStdString(*part);
+                details << QString::fromStdString(EscapeControlCharacters(*part));
         if (!run.model.empty())
             details.insert(std::min<qsizetype>(1, details.size()), QString::fromStdString(ShownModelText(run.model, run.correction)));
         if (!run.note.empty())
-            details << QString::fromStdString(run.note).simplified();
+            details << QString::fromStdString(EscapeControlCharacters(run.note)).simplified();
         const QString text = details.isEmpty() ? head : head + QStringLiteral("   ") + details.join(QStringLiteral(" · "));
         const double textLeft = x + 2 * sample + 8 * l.unit;
         painter.setPen(RunColour(view, i).darker(130));
@@ -975,10 +976,10 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
         for (int i = 0; i < ShownRuns(view); ++i) {
             const ComparedRun& run = view.runs[i];
             const double scale = UnitScale(run.unit, unit);
-            QString name = QString::fromStdString(run.name);
+            QString name = QString::fromStdString(EscapeControlCharacters(run.name));
             if (!run.note.empty())
-                name += "\n" + QString::fromStdString(run.note);
-            QString vehicle = QString::fromStdString(run.vehicleName);
+                name += "\n" + QString::fromStdString(EscapeControlCharacters(run.note));
+            QString vehicle = QString::fromStdString(EscapeControlCharacters(run.vehicleName));
             if (!run.vehicleValues.empty())
                 vehicle += (vehicle.isEmpty() ? "" : "\n") + QString::fromStdString(run.vehicleValues);
             cells.push_back({name, vehicle, QString::fromStdString(run.keptAt),

@@ -42,6 +42,31 @@ bool IsTheRecording(const std::string& target)
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// --- The files no output may replace besides the recording ---
+
+std::mutex protectedMutex;
+std::vector<std::string> protectedPaths;
+
+// The folder (device, inode) and the last name of a path, links before the
+// last name resolved by the system.
+bool FolderAndName(const std::string& path, struct stat& folder, std::string& name)
+{
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return !name.empty() && stat(dir.c_str(), &folder) == 0;
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    std::string na, nb;
+    return FolderAndName(a, sa, na) && FolderAndName(b, sb, nb) && na == nb && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
 // --- Temporary files a signal must remove ---
 
 // A few slots, so writes from two threads are covered too. A slot is free (0),
@@ -202,9 +227,7 @@ bool WriteThroughTemporary(const std::string& path, const std::string& target,
     }
     const int slot = RegisterTemporary(tmp);
     // mkstemp creates 0600; give the file the usual permissions of a new file.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    fchmod(fd, 0666 & ~CurrentUmask());
 
     DescriptorSink out(fd);
     const bool produced = produce([&](const void* data, size_t size) { return out.Write(data, size); });
@@ -265,7 +288,7 @@ const std::vector<std::string_view>& FileMessagePhrases()
 {
     static const std::vector<std::string_view> phrases = {
         kCannotOpenFile, kCannotReadFile, kFileTooLarge, kCannotWriteFile, kCannotWriteStandardOutput,
-        kNoRecordingOpen, kWouldReplaceRecording,
+        kNoRecordingOpen, kWouldReplaceRecording, kWouldReplaceRunLibrary,
         // The loader's reasons: its size limits ("... nejvýše N minut", "...
         // nejvýše N intervalů") and a recording that is no plain file.
         "nahrávka smí trvat nejvýše", "minut", "digitální vzorek smí mít nejvýše", "intervalů",
@@ -371,6 +394,53 @@ std::string TakeRecordingPath(const std::string& path)
     return result;
 }
 
+void ProtectFromOutputs(const std::vector<std::string>& paths)
+{
+    const std::lock_guard lock(protectedMutex);
+    for (const std::string& p : paths)
+        if (!p.empty() && std::find(protectedPaths.begin(), protectedPaths.end(), p) == protectedPaths.end())
+            protectedPaths.push_back(p);
+}
+
+bool IsProtectedFromOutputs(const std::string& path)
+{
+    std::vector<std::string> paths;
+    {
+        const std::lock_guard lock(protectedMutex);
+        paths = protectedPaths;
+    }
+    if (paths.empty())
+        return false;
+    std::string target;
+    if (!FollowLinks(path, target))
+        target = path;
+    for (const std::string& p : paths) {
+        std::string guarded;
+        if (!FollowLinks(p, guarded))
+            guarded = p;
+        if (SameFile(target, guarded))
+            return true;
+    }
+    return false;
+}
+
+mode_t CurrentUmask()
+{
+    // Linux tells it in /proc/self/status ("Umask:\t0022"); umask() itself
+    // can only be read by changing it for every thread of the process.
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f)) {
+            if (std::strncmp(line, "Umask:", 6) == 0) {
+                std::fclose(f);
+                return static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8) & 0777);
+            }
+        }
+        std::fclose(f);
+    }
+    return 022;
+}
+
 bool WriteFileSafely(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                      std::string& error)
 {
@@ -381,6 +451,10 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(const Byt
     }
     if (IsTheRecording(target)) {
         error = FileMessage(kCannotWriteFile, path, kWouldReplaceRecording);
+        return false;
+    }
+    if (IsProtectedFromOutputs(target)) {
+        error = FileMessage(kCannotWriteFile, path, kWouldReplaceRunLibrary);
         return false;
     }
     struct stat st {};

@@ -3,6 +3,7 @@
 // and the path of the opened recording, which no output may replace.
 
 #include <cstdint>
+#include <sys/types.h>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@ inline constexpr std::string_view kCannotWriteStandardOutput = "Standardní výs
 inline constexpr std::string_view kNoRecordingOpen = "Není otevřen žádný záznam";
 // A reason of the program's own.
 inline constexpr std::string_view kWouldReplaceRecording = "výstup by přepsal otevřený záznam";
+inline constexpr std::string_view kWouldReplaceRunLibrary = "výstup by přepsal knihovnu běhů";
 
 // The message HEAD "PATH": REASON.
 std::string FileMessage(std::string_view head, const std::string& path, std::string_view reason);
@@ -47,6 +49,18 @@ bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::stri
 // a write whose target is the same file (same device and inode, whatever the
 // name) fails with kWouldReplaceRecording. An empty path forgets it.
 std::string TakeRecordingPath(const std::string& path);
+
+// Files no output may replace either, for the whole process: the run library
+// and its journal files. A write whose target is one of them (the same file,
+// or the same name in the same folder when it does not exist yet) fails with
+// kWouldReplaceRunLibrary.
+void ProtectFromOutputs(const std::vector<std::string>& paths);
+// True when `path` (symbolic links followed) is one of those files.
+bool IsProtectedFromOutputs(const std::string& path);
+
+// The process's file-creation mask, read without changing it (other threads
+// may create files meanwhile).
+mode_t CurrentUmask();
 
 // Writes a file so that a failed write leaves an earlier file whole:
 //   - a plain file (or none) is written as a temporary file with a short name

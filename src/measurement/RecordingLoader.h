@@ -40,6 +40,7 @@ enum class LoadStatus {
 struct LoadedRecording {
     LoadStatus status = LoadStatus::Unreadable;
     std::string message;
+    std::string warning;  // loaded, with something the user must hear (a file imported only in part)
     RecordingFormat format;
     std::vector<uint8_t> sampleStore;
 };

@@ -1,6 +1,8 @@
 #include "runs/RunLibrary.h"
 
 #include "runs/RunMessages.h"
+#include "measurement/FileIo.h"
+#include "measurement/VisibleText.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -17,6 +19,8 @@
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <bit>
@@ -42,6 +46,7 @@ constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteReadOnly = 8, kSqliteCo
               kSqliteCantOpen = 14, kSqliteNotADatabase = 26;
 // The library's own.
 constexpr int kNewerSchema = -1, kDamaged = -2, kNoRun = -3, kNoVehicle = -4, kNoName = -5, kNothingToRestore = -6;
+constexpr int kForeignDatabase = -7, kControlInName = -8;
 
 std::atomic<unsigned> connectionCounter{0};
 
@@ -304,6 +309,13 @@ std::string DefaultRunLibraryPath()
     return data.isEmpty() ? std::string() : S(data + "/Ventrolla/runs.sqlite");
 }
 
+void ProtectRunLibraryFromOutputs(const std::string& path)
+{
+    if (path.empty())
+        return;
+    ProtectFromOutputs({path, path + "-wal", path + "-shm", path + "-journal"});
+}
+
 RunLibrary::RunLibrary(const std::string& path, int busyTimeoutMs)
     : path_(path.empty() ? std::string() : S(QFileInfo(Q(path)).absoluteFilePath())),
       connection_("ventrolla-runs-" + std::to_string(++connectionCounter))
@@ -412,6 +424,19 @@ bool RunLibrary::Prepare(Failure& failure)
             // Another program may be bringing the same file forward: look again inside the transaction.
             if (!query.exec("BEGIN IMMEDIATE") || !version(current))
                 return fail();
+            // Tables without the version: another program's database, which
+            // must not get the library's tables added.
+            if (current == 0 && (!query.exec("SELECT count(*) FROM sqlite_master") || !query.next() ||
+                                 query.value(0).toInt() != 0)) {
+                const bool read = !query.lastError().isValid();
+                const Failure f = read ? Failure{kForeignDatabase, std::string(kReasonForeignDatabase)}
+                                       : Failure{PrimaryCode(query.lastError()), ErrorText(query.lastError())};
+                query.finish();
+                QSqlQuery(db).exec("ROLLBACK");
+                failure = f;
+                return false;
+            }
+            query.finish();
             const auto& steps = MigrationSteps();
             for (int step = current; step < kRunLibrarySchemaVersion; ++step) {
                 for (const char* statement : steps[static_cast<size_t>(step)]) {
@@ -506,6 +531,7 @@ std::string RunLibrary::WriteMessage(const Failure& failure) const
         case kNoRun: reason = std::string(kReasonNoRun) + ": " + failure.text; break;
         case kNoVehicle: reason = std::string(kReasonNoVehicle) + ": \"" + failure.text + "\""; break;
         case kNoName: reason = kReasonNoName; break;
+        case kControlInName: reason = kReasonControlInName; break;
         case kNothingToRestore:
             reason = std::string(kReasonNothingToRestore) + (failure.text.empty() ? "" : ": " + failure.text);
             break;
@@ -521,6 +547,15 @@ void RunLibrary::Open(int busyTimeoutMs)
     if (!QDir().mkpath(folder)) {
         openMessage_ = RunMessage(kLibraryCannotOpen, path_, kReasonNoFolder);
         return;
+    }
+    // SQLite would wait forever on a FIFO and read a device: only a plain
+    // file (or none yet) is a library, its journal files likewise.
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        struct stat st {};
+        if (::stat((path_ + suffix).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            openMessage_ = RunMessage(kLibraryCannotOpen, path_ + suffix, kReasonNotAPlainFile);
+            return;
+        }
     }
     const bool exists = file.exists();
     const bool folderWritable = QFileInfo(folder).isWritable();
@@ -654,8 +689,8 @@ bool Exec(QSqlQuery& query, std::string_view failureText, int& code, std::string
 
 bool RunLibrary::Keep(KeptRun& run, std::string& error)
 {
-    if (run.name.empty()) {
-        error = WriteMessage({kNoName, {}});
+    if (run.name.empty() || HasControlCharacters(run.name)) {
+        error = WriteMessage({run.name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     KeptRun kept = run;
@@ -822,8 +857,8 @@ bool UpdateRunText(QSqlDatabase& db, const char* column, int64_t id, const std::
 
 bool RunLibrary::Rename(int64_t id, const std::string& name, std::string& error)
 {
-    if (name.empty()) {
-        error = WriteMessage({kNoName, {}});
+    if (name.empty() || HasControlCharacters(name)) {
+        error = WriteMessage({name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     return Write([&](QSqlDatabase& db, Failure& f) { return UpdateRunText(db, "name", id, name, f.code, f.text); },
@@ -924,8 +959,8 @@ bool RunLibrary::EmptyDeleted(int& removed, std::string& error)
 
 bool RunLibrary::SaveVehicle(VehicleProfile& profile, std::string& error)
 {
-    if (profile.name.empty()) {
-        error = WriteMessage({kNoName, {}});
+    if (profile.name.empty() || HasControlCharacters(profile.name)) {
+        error = WriteMessage({profile.name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     const std::string savedAt = NowUtc();

@@ -50,6 +50,10 @@ inline constexpr int kDefaultBusyTimeoutMs = 5000;
 // data folder, and a library at an empty path is never open.
 std::string DefaultRunLibraryPath();
 
+// Makes the library at `path` and its journal files (-wal, -shm, -journal)
+// files no output of this process may replace (measurement/FileIo.h).
+void ProtectRunLibraryFromOutputs(const std::string& path = DefaultRunLibraryPath());
+
 class RunLibrary {
 public:
     // Opens (or makes) the library at `path`; see IsOpen() and OpenMessage().

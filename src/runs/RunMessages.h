@@ -36,7 +36,10 @@ inline constexpr std::string_view kReasonNoFolder = "složku nelze založit";
 inline constexpr std::string_view kReasonNoRun = "takový běh v knihovně není";
 inline constexpr std::string_view kReasonNoVehicle = "takové vozidlo v knihovně není";
 inline constexpr std::string_view kReasonNoName = "jméno nesmí být prázdné";
+inline constexpr std::string_view kReasonControlInName = "jméno nesmí obsahovat řídicí znaky";
 inline constexpr std::string_view kReasonNothingToRestore = "žádný smazaný běh k obnovení";
+inline constexpr std::string_view kReasonNotAPlainFile = "není obyčejný soubor";
+inline constexpr std::string_view kReasonForeignDatabase = "soubor je databáze jiného programu";
 
 // Next steps, after the reason.
 inline constexpr std::string_view kMovedAsideAs = "Odložena jako";  // + " \"ASIDE\""
@@ -52,7 +55,8 @@ inline const std::vector<std::string_view>& RunMessagePhrases()
         kRecordingMissing, kRecordingChanged,
         kReasonLocked, kReasonDiskFull, kReasonReadOnly, kReasonNewerProgram, kReasonNotADatabase,
         kReasonDamaged, kReasonNoFolder, kReasonNoRun, kReasonNoVehicle, kReasonNoName,
-        kReasonNothingToRestore,
+        kReasonNothingToRestore, kReasonNotAPlainFile, kReasonForeignDatabase,
+        kReasonControlInName,
         kMovedAsideAs, kFreshLibrary, kRunsCannotBeKept, kDrawnFromStoredCurves,
     };
     return phrases;

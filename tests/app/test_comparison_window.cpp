@@ -289,6 +289,31 @@ TEST_F(RunsWindowTest, KeepsAPhysicalRunAsPhysical)
     w.CalculationMenu()->ChooseModel(false);
 }
 
+// A physical model that could not finish leaves nothing to keep: neither the
+// menu nor its shortcut keeps its zeros as a run.
+TEST_F(RunsWindowTest, AFailedPhysicalResultIsNotKept)
+{
+    MainWindow w(state_);
+    OpenAndAnalyse(w);
+    PhysicsInputs inputs;
+    inputs.inertiaFactorText = "0.5";
+    w.CalculationMenu()->SetInputs(inputs);
+    w.CalculationMenu()->ChooseModel(true);
+    LookAtMenu(w);
+    EXPECT_FALSE(Action(w, "mnukeeprun")->isEnabled());
+    w.Runs()->KeepRun();  // as Ctrl+S does, whatever the menu shows
+    EXPECT_TRUE(proposals_.empty());
+    std::vector<RunSummary> runs;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
+    EXPECT_TRUE(runs.empty()) << runs.front().model << " " << runs.front().maxPower;
+
+    // The classic calculation again: its run can be kept.
+    w.CalculationMenu()->ChooseModel(false);
+    LookAtMenu(w);
+    EXPECT_TRUE(Action(w, "mnukeeprun")->isEnabled());
+}
+
 // The shortcuts reach the menu from the window's text boxes, and clash with no other.
 TEST_F(RunsWindowTest, ShortcutsWorkFromATextBoxAndAreUnique)
 {
@@ -507,6 +532,35 @@ TEST_F(RunsWindowTest, ExportsTheComparisonInFourFormats)
     c->Export();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_NE(messages_[0].text.find("no/such/folder/x.png"), std::string::npos) << messages_[0].text;
+}
+
+// No export lands on the run library or its journal files, not even through
+// a link named like an export: each is refused with a message and the
+// library keeps its runs.
+TEST_F(RunsWindowTest, NoExportReplacesTheRunLibrary)
+{
+    const std::vector<int64_t> ids = KeepRuns({MadeRun("a", 1.0)});
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    c->SelectRuns({ids[0]});
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        for (const char* extension : {"png", "svg", "csv", "pdf"}) {
+            const std::string link = dir_.File(std::string("library") + suffix + "." + extension);
+            std::filesystem::create_symlink(libraryPath_ + suffix, link);
+            messages_.clear();
+            SetSavePathPresenter([&](const QString&) { return SaveChoice{link, 0}; });
+            c->Export();
+            ASSERT_EQ(messages_.size(), 1u) << link;
+            EXPECT_NE(messages_[0].text.find(LocalizeText("výstup by přepsal knihovnu běhů")), std::string::npos)
+                << messages_[0].text;
+        }
+    }
+    std::vector<RunSummary> runs;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
+    EXPECT_EQ(runs.size(), 1u);
 }
 
 // A large library: every run listed, the newest first, the filter finds one.

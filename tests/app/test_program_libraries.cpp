@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <sys/stat.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +121,50 @@ TEST(ProgramLibraries, AMissingOrBrokenModuleEndsWithAMessage)
             EXPECT_NE(r.err.find(module), std::string::npos) << c.name << ": " << r.err;
             EXPECT_EQ(r.loaded.find("libQt6Widgets.so"), std::string::npos) << c.name;
         }
+    }
+}
+
+// A module path that is no whole library is refused before the loader maps
+// it: a FIFO would hang the start, a file cut short would end it with SIGBUS.
+TEST(ProgramLibraries, AModuleThatIsNoWholeLibraryIsRefusedBeforeLoading)
+{
+    const fs::path real = fs::path(VENTROLLA_EXE).parent_path() / VENTROLLA_WINDOWS_MODULE;
+    const uintmax_t realSize = fs::file_size(real);
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* reason;
+    };
+    const auto cut = [&](uintmax_t size) {
+        return [&real, size](const std::string& path) {
+            fs::copy_file(real, path);
+            fs::resize_file(path, size);
+        };
+    };
+    const Case cases[] = {
+        {"fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "není obyčejný soubor"},
+        {"folder", [](const std::string& path) { fs::create_directory(path); }, "není obyčejný soubor"},
+        {"cut in half", cut(realSize / 2), "soubor není celá knihovna"},
+        {"cut at the end", cut(realSize - 1), "soubor není celá knihovna"},
+        {"header only", cut(64), "soubor není celá knihovna"},
+    };
+    for (const Case& c : cases) {
+        test::TempDir dir;
+        const fs::path exe = fs::path(dir.path()) / "ventrolla";
+        std::error_code ec;
+        fs::create_hard_link(VENTROLLA_EXE, exe, ec);
+        if (ec)
+            fs::copy_file(VENTROLLA_EXE, exe);
+        const std::string module = dir.File(VENTROLLA_WINDOWS_MODULE);
+        c.make(module);
+        // A hang would be ended by the time limit (status 124).
+        const std::string command = "ulimit -c 0; QT_QPA_PLATFORM=no-such-platform timeout -s KILL 60 '" +
+                                    exe.string() + "' >/dev/null 2>'" + dir.File("stderr") + "'";
+        const int raw = std::system(command.c_str());
+        const std::string err = test::ReadText(dir.File("stderr"));
+        ASSERT_TRUE(WIFEXITED(raw)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(raw), 1) << c.name << ": " << err;
+        EXPECT_EQ(err, "Okna programu nelze spustit: " + module + ": " + c.reason + "\n") << c.name;
     }
 }
 

@@ -385,6 +385,18 @@ TEST_F(RecordingWindowTest, ImportTakesAnyRateAsTheOpenCommandTakesARecording)
     EXPECT_NE(LocalizeText(kCannotImportFile), std::string(kCannotImportFile));
     EXPECT_EQ(state.recordingPath, flac);
     EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
+
+    // A file cut short opens with what it holds, and the window says so.
+    messages_.clear();
+    Translator().SetLanguage("");
+    const std::string cut = dir_.File("cut.flac");
+    run.seconds = 4.0;
+    ASSERT_TRUE(test::WriteSound(cut, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, run.Render(44100)));
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    w.ImportSoundFile(cut);
+    EXPECT_EQ(state.recordingPath, cut);
+    EXPECT_TRUE(Said(kLoadedMessage));
+    EXPECT_TRUE(Said(std::string(kImportedPartly) + " \"" + cut + "\": "));
 }
 
 // Esc and Ctrl+W close the window; while it records they ask first, and a

@@ -89,6 +89,41 @@ TEST(WavRecorder, WritesThroughATemporaryFileRenamedAtTheEnd)
     EXPECT_NE(error.find(std::string(kNotAPlainFile)), std::string::npos) << error;
 }
 
+// A program killed outright leaves its temporary file: the header counts the
+// samples of the last update, so the file reads as a recording up to there.
+TEST(WavRecorder, TheHeaderFollowsTheDataNowAndThen)
+{
+    TempDir dir;
+    const std::vector<int16_t> samples = Ramp(3 * WavRecorder::kHeaderUpdateSamples);
+    WavRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.Open(dir.File("rec.wav"), error)) << error;
+    const auto headerSamples = [&] {
+        const std::vector<uint8_t> bytes = test::ReadBytes(recorder.TemporaryPath());
+        EXPECT_GE(bytes.size(), kWavHeaderBytes);
+        uint32_t dataBytes = 0;
+        std::memcpy(&dataBytes, bytes.data() + 40, 4);
+        uint32_t riffBytes = 0;
+        std::memcpy(&riffBytes, bytes.data() + 4, 4);
+        EXPECT_EQ(riffBytes, dataBytes + 36);
+        EXPECT_LE(kWavHeaderBytes + dataBytes, bytes.size());
+        return dataBytes / 2;
+    };
+    size_t at = 0;
+    const size_t step = 882;  // a fiftieth of a second
+    for (; at + step <= WavRecorder::kHeaderUpdateSamples + step; at += step)
+        ASSERT_TRUE(recorder.Append(samples.data() + at, step, error)) << error;
+    const uint32_t first = headerSamples();
+    EXPECT_GE(first, WavRecorder::kHeaderUpdateSamples);
+    EXPECT_LE(first, at);
+    for (; at + step <= samples.size(); at += step)
+        ASSERT_TRUE(recorder.Append(samples.data() + at, step, error)) << error;
+    EXPECT_GT(headerSamples(), first);
+    EXPECT_GE(headerSamples() + WavRecorder::kHeaderUpdateSamples, at);
+    ASSERT_TRUE(recorder.Finish(error)) << error;
+    EXPECT_EQ(ReadBack(dir.File("rec.wav")).size(), at);
+}
+
 TEST(WavRecorder, AFullDiskKeepsTheSamplesWrittenAsAValidWav)
 {
     TempDir dir;

@@ -4,6 +4,7 @@
 #include "SoundFixtures.h"
 
 #include "audio/AudioTexts.h"
+#include "audio/SampleFormat.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 
 namespace ventrolla {
@@ -100,6 +103,69 @@ TEST(BatchAudio, RefusalsNameTheFileAndExitWithTheirStatus)
     for (const char* command : {"ventrolla import IN OUT.wav", "--import", "ventrolla record OUT.wav --seconds N",
                                 "ventrolla devices", "analyse RECORDING [options]"})
         EXPECT_NE(help.out.find(command), std::string::npos) << command;
+}
+
+// Files that promise more than they hold, or hold nothing: an empty or
+// almost empty result is refused (2), a file cut short is imported with a
+// warning, and a file of unknown length is not taken for an hour-long one.
+TEST(BatchAudio, ImportSaysWhatHappenedToAFileCutShortOrEmpty)
+{
+    TempDir dir;
+    test::PulseRun run;
+    run.seconds = 7.0;
+    const std::vector<float> pulses = run.Render(44100);
+    for (const auto& [name, format] : {std::pair{"cut.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16},
+                                       std::pair{"cut.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS}}) {
+        ASSERT_TRUE(test::WriteSound(dir.File(name), format, 44100, 1, pulses)) << name;
+        std::filesystem::resize_file(dir.File(name), std::filesystem::file_size(dir.File(name)) / 2);
+    }
+    std::vector<uint8_t> empty = Wav16MonoHeader(0);
+    test::WriteBytes(dir.File("empty.wav"), empty);
+    // A header of 2,147,483,647 Hz over a second of samples.
+    std::vector<uint8_t> fast = Wav16MonoHeader(2 * 44100);
+    const uint32_t rate = 2147483647u, byteRate = 2 * rate;
+    std::memcpy(fast.data() + 24, &rate, 4);
+    std::memcpy(fast.data() + 28, &byteRate, 4);
+    fast.resize(fast.size() + 2 * 44100, 0x10);
+    test::WriteBytes(dir.File("fast.wav"), fast);
+    ASSERT_TRUE(test::WriteSound(dir.File("one.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 48000, 1, {0.5f}));
+
+    struct Case {
+        std::string file;
+        int status;
+        std::string message;  // on stderr
+    };
+    const Case cases[] = {
+        {"empty.wav", 2, std::string(kImportEmpty)},
+        {"fast.wav", 2, std::string(kRateTooHigh)},
+        {"one.wav", 2, std::string(kImportEmpty)},
+        {"cut.flac", 0, std::string(kImportedPartly) + " \"" + dir.File("cut.flac") + "\": "},
+        {"cut.ogg", 0, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::filesystem::remove(dir.File("out.wav"));
+        const Outcome o = RunProgram(dir, {"import", dir.File(c.file), dir.File("out.wav")});
+        EXPECT_EQ(o.status, c.status) << o.err;
+        EXPECT_EQ(o.err.find(std::string(kImportTooLong)), std::string::npos) << o.err;
+        if (c.message.empty()) {
+            EXPECT_TRUE(o.err.empty()) << o.err;
+        } else {
+            EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
+        }
+        EXPECT_EQ(std::filesystem::exists(dir.File("out.wav")), c.status == 0);
+        if (c.status == 0) {  // about half of the seven seconds
+            EXPECT_GT(std::filesystem::file_size(dir.File("out.wav")), 44u + 2 * 44100 * 2);
+        }
+        const Outcome analysed = RunProgram(dir, {"analyse", dir.File(c.file), "--import", "--pulses", dir.File("p.csv")});
+        EXPECT_EQ(analysed.status, c.status) << analysed.err;
+        if (!c.message.empty()) {
+            EXPECT_NE(analysed.err.find(c.message), std::string::npos) << analysed.err;
+        }
+    }
+    // The warning says how much was read of how much promised.
+    const Outcome cut = RunProgram(dir, {"import", dir.File("cut.flac"), dir.File("out.wav")});
+    EXPECT_NE(cut.err.find(" / 7.0 s"), std::string::npos) << cut.err;
 }
 
 }  // namespace

@@ -22,8 +22,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 extern char** environ;
@@ -86,19 +88,27 @@ public:
         const pid_t done = ::waitpid(pid_, &status, WNOHANG);
         if (done == pid_) {
             status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            if (signal_)
+                *signal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             pid_ = -1;
             return false;
         }
         return true;
     }
     // Waits for the end (at most `limit`); the exit status, -1 when killed.
-    int Wait(std::chrono::milliseconds limit)
+    int Wait(std::chrono::milliseconds limit, int* signal = nullptr)
     {
+        signal_ = signal;
         const auto until = std::chrono::steady_clock::now() + limit;
         while (Running() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(20ms);
         Stop();
         return status_;
+    }
+    void Signal(int signal)
+    {
+        if (pid_ > 0)
+            ::kill(pid_, signal);
     }
     void Stop()
     {
@@ -117,6 +127,7 @@ public:
 private:
     pid_t pid_ = -1;
     int status_ = -1;
+    int* signal_ = nullptr;
 };
 
 MeasurementState Pulses(const std::string& path)
@@ -165,17 +176,32 @@ protected:
             GTEST_SKIP() << "no PulseAudio daemon could start here: " << test::ReadText(dir_.File("server.err"));
     }
 
-    // `ventrolla record` from the remapped source, once it is under way.
-    std::unique_ptr<Child> StartRecording(const std::string& seconds)
+    // `ventrolla record` from the remapped source, once it is under way
+    // (`elapsed` seconds recorded).
+    std::unique_ptr<Child> StartRecording(const std::string& seconds, double elapsed = 0.2,
+                                          const std::string& file = "recorded.wav")
     {
         auto recorder = std::make_unique<Child>(
-            std::vector<std::string>{VENTROLLA_EXE, "record", dir_.File("recorded.wav"), "--seconds", seconds, "--device",
+            std::vector<std::string>{VENTROLLA_EXE, "record", dir_.File(file), "--seconds", seconds, "--device",
                                      "ventrolla_in"},
             env_, dir_.File("record.out"), dir_.File("record.err"));
-        for (int i = 0; i < 400 && LatestElapsed(test::ReadText(dir_.File("record.err"))) <= 0.2 && recorder->Running(); ++i)
+        for (int i = 0; i < 1000 && LatestElapsed(test::ReadText(dir_.File("record.err"))) <= elapsed &&
+                        recorder->Running();
+             ++i)
             std::this_thread::sleep_for(20ms);
-        EXPECT_GT(LatestElapsed(test::ReadText(dir_.File("record.err"))), 0.2) << test::ReadText(dir_.File("record.err"));
+        EXPECT_GT(LatestElapsed(test::ReadText(dir_.File("record.err"))), elapsed)
+            << test::ReadText(dir_.File("record.err"));
         return recorder;
+    }
+
+    // The hidden temporary files of recordings left in the test's folder.
+    std::vector<std::string> Temporaries() const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir_.path()))
+            if (e.path().filename().string().rfind(".vrec-", 0) == 0)
+                names.push_back(e.path().string());
+        return names;
     }
 
     TempDir dir_;
@@ -228,6 +254,71 @@ TEST_F(RecordFromSoundServer, ALostServerStopsTheRecordingAndKeepsIt)
     EXPECT_EQ(kept.format.bits, 16);
     EXPECT_GE(kept.sampleStore.size(), kHeaderSize + 44100 / 5);
     EXPECT_EQ(test::ReadBytes(dir_.File("recorded.wav")).size(), kHeaderSize + 2 * (kept.sampleStore.size() - kHeaderSize));
+}
+
+// Every signal that would end the program ends the recording as Ctrl+C does:
+// the file is kept under its name, a valid WAV, and no temporary file stays.
+TEST_F(RecordFromSoundServer, EverySignalThatCanBeCaughtKeepsTheRecording)
+{
+    const std::pair<int, const char*> signals[] = {
+        {SIGINT, "INT"}, {SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGPIPE, "PIPE"},
+        {SIGQUIT, "QUIT"}, {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"}, {SIGALRM, "ALRM"},
+    };
+    for (const auto& [signal, name] : signals) {
+        SCOPED_TRACE(name);
+        const std::string file = std::string(name) + ".wav";
+        std::unique_ptr<Child> recorder = StartRecording("30", 0.2, file);
+        recorder->Signal(signal);
+        int killedBy = -1;
+        EXPECT_EQ(recorder->Wait(15s, &killedBy), 0) << test::ReadText(dir_.File("record.err"));
+        EXPECT_EQ(killedBy, 0);
+        const LoadedRecording kept = LoadRecording(dir_.File(file));
+        ASSERT_EQ(kept.status, LoadStatus::Loaded) << kept.message;
+        EXPECT_GE(kept.sampleStore.size(), kHeaderSize + 44100 / 5);
+        EXPECT_EQ(test::ReadBytes(dir_.File(file)).size(), kHeaderSize + 2 * (kept.sampleStore.size() - kHeaderSize));
+        EXPECT_TRUE(Temporaries().empty());
+        EXPECT_NE(test::ReadText(dir_.File("record.out")).find("Pulses: "), std::string::npos);
+    }
+}
+
+// Its output piped into a program that reads one line and ends: the closed
+// pipe ends the recording, which is kept; the lost last line makes the status 1.
+TEST_F(RecordFromSoundServer, AClosedPipeKeepsTheRecording)
+{
+    const std::string command = "'" + std::string(VENTROLLA_EXE) + "' record '" + dir_.File("piped.wav") +
+                                "' --seconds 30 --device ventrolla_in 2>&1 | head -1; exit ${PIPESTATUS[0]}";
+    Child shell({FindProgram("bash"), "-c", command}, env_, dir_.File("shell.out"), dir_.File("shell.err"));
+    int killedBy = -1;
+    EXPECT_EQ(shell.Wait(20s, &killedBy), 1) << test::ReadText(dir_.File("shell.err"));
+    EXPECT_EQ(killedBy, 0);
+    const LoadedRecording kept = LoadRecording(dir_.File("piped.wav"));
+    ASSERT_EQ(kept.status, LoadStatus::Loaded) << kept.message;
+    EXPECT_TRUE(Temporaries().empty());
+}
+
+// Killed outright, the program leaves its temporary file: a WAV whose header
+// counts the samples of its last update.
+TEST_F(RecordFromSoundServer, AKilledRecordingIsReadableUpToTheLastHeaderUpdate)
+{
+    std::unique_ptr<Child> recorder = StartRecording("30", 1.5);
+    recorder->Signal(SIGKILL);
+    int killedBy = -1;
+    recorder->Wait(15s, &killedBy);
+    EXPECT_EQ(killedBy, SIGKILL);
+    const std::vector<std::string> left = Temporaries();
+    ASSERT_EQ(left.size(), 1u);
+    // Other programs go by the header's sizes: they count at least the first
+    // second, and no more than the file holds.
+    const std::vector<uint8_t> bytes = test::ReadBytes(left[0]);
+    ASSERT_GE(bytes.size(), kHeaderSize);
+    uint32_t riffBytes = 0, dataBytes = 0;
+    std::memcpy(&riffBytes, bytes.data() + 4, 4);
+    std::memcpy(&dataBytes, bytes.data() + 40, 4);
+    EXPECT_EQ(riffBytes, dataBytes + 36);
+    EXPECT_GE(dataBytes, 2u * 44100);
+    EXPECT_LE(kHeaderSize + dataBytes, bytes.size());
+    const LoadedRecording kept = LoadRecording(left[0]);
+    ASSERT_EQ(kept.status, LoadStatus::Loaded) << kept.message;
 }
 
 }  // namespace

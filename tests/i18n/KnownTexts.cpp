@@ -74,7 +74,7 @@ const std::vector<std::string>& KnownCzechTexts()
         "Výpočet", "Klasický výpočet", "Fyzikální model", "Korekce na normální podmínky", "SAE J1349", "DIN 70020",
         "ISO 1585", "Parametry modelu…", "Parametry modelu", "Korekce:", "Výpočet:", "výchozí", "suchý vzduch",
         // The program's start when its windows' module cannot be loaded.
-        "Okna programu nelze spustit", "Složku programu nelze zjistit",
+        "Okna programu nelze spustit", "Složku programu nelze zjistit", "soubor není celá knihovna",
         // The recording window and the import from the menu "Soubor".
         "Nahrávat…", "Importovat…", "Nahrávání", "Vstup:", "Kanál:", "Nejdelší doba v sekundách:", "[ Úroveň ]",
         "Start", "Stop", "Uložit nahrávku jako", "Zvukový záznam WAV", "Zvukové soubory", "Všechny soubory",

@@ -180,6 +180,12 @@ TEST(RunLibrary, RenamesAndNotesOnlyARunThatIsThere)
         {"keep without a name", [&](std::string& e) { KeptRun r = SampleRun(""); return library.Keep(r, e); },
          kReasonNoName},
         {"get a missing run", [&](std::string& e) { KeptRun r; return library.Get(missing, r, e); }, kReasonNoRun},
+        {"rename with an escape", [&](std::string& e) { return library.Rename(run.id, "a\x1b[2J", e); },
+         kReasonControlInName},
+        {"keep with a bell", [&](std::string& e) { KeptRun r = SampleRun("x\a"); return library.Keep(r, e); },
+         kReasonControlInName},
+        {"a vehicle with a tab", [&](std::string& e) { VehicleProfile p; p.name = "a\tb"; return library.SaveVehicle(p, e); },
+         kReasonControlInName},
     };
     for (const Case& c : cases) {
         std::string e;

@@ -6,9 +6,11 @@
 #include "app/capture/QtAudioInput.h"
 #include "audio/AudioImport.h"
 #include "audio/AudioTexts.h"
+#include "audio/SampleFormat.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "measurement/Numeric.h"
+#include "measurement/RecordingLoader.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -16,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -44,7 +47,9 @@ Getting the signal in:
                     time, the level and the engine speed from the pulses
                     found with the limits given; at the end stdout gets
                     "Pulses: COUNT". Ctrl+C ends the recording early and
-                    keeps it.
+                    keeps it, as do SIGTERM, a hang-up, a closed pipe and
+                    the other signals that would end the program; N is at
+                    most 3600 (an hour, the longest recording that opens).
   ventrolla devices list the sound inputs: id, tab, description (the
                     default input first, marked with "*" after a tab)
 
@@ -109,6 +114,8 @@ int RunImport(const std::vector<std::string>& args, std::ostream& err)
         err << imported.message << '\n';
         return imported.status == ImportStatus::Unreadable ? kExitFile : kExitRejected;
     }
+    if (!imported.warning.empty())
+        err << imported.warning << '\n';
     // The file imported is the one the output may not replace.
     TakeRecordingPath(files[0]);
     std::string error;
@@ -149,8 +156,13 @@ extern "C" void OnInterrupt(int)
     interrupted = 1;
 }
 
-// Ctrl+C (or SIGTERM) during a recording ends it as Stop does; the handlers
-// before are restored afterwards.
+// Ctrl+C, SIGTERM and every other signal that would end the program (a hang-up,
+// a closed pipe, SIGQUIT, SIGUSR1 ...) during a recording end it as Stop
+// does: the recording is kept under its name and no temporary file stays.
+// A hang-up ignored from the start (nohup) stays ignored. Afterwards the
+// handlers before are restored, but a closed pipe stays ignored, so the
+// last lines to a closed output fail with a message instead of killing
+// the program.
 class InterruptStops {
 public:
     InterruptStops()
@@ -159,18 +171,23 @@ public:
         struct sigaction action {};
         action.sa_handler = OnInterrupt;
         sigemptyset(&action.sa_mask);
-        sigaction(SIGINT, &action, &previousInt_);
-        sigaction(SIGTERM, &action, &previousTerm_);
+        for (size_t i = 0; i < std::size(kSignals); ++i) {
+            sigaction(kSignals[i], nullptr, &previous_[i]);
+            if (kSignals[i] == SIGHUP && previous_[i].sa_handler == SIG_IGN)
+                continue;
+            sigaction(kSignals[i], &action, nullptr);
+        }
     }
     ~InterruptStops()
     {
-        sigaction(SIGINT, &previousInt_, nullptr);
-        sigaction(SIGTERM, &previousTerm_, nullptr);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            sigaction(kSignals[i], &previous_[i], nullptr);
+        std::signal(SIGPIPE, SIG_IGN);
     }
 
 private:
-    struct sigaction previousInt_ {};
-    struct sigaction previousTerm_ {};
+    static constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+    struct sigaction previous_[std::size(kSignals)] {};
 };
 
 std::string LiveLine(Capture& capture)
@@ -245,6 +262,12 @@ int RunRecord(const std::vector<std::string>& args, std::ostream& out, std::ostr
     const double seconds = NumberAtStart(secondsText);
     if (path.empty() || secondsText.empty() || !(seconds > 0)) {
         err << Usage("record needs the WAV file to write and --seconds N (more than 0)");
+        return kExitUsage;
+    }
+    // A longer recording could not be opened afterwards.
+    if (seconds > static_cast<double>(kMaxRecordingSamples) / kInternalRate) {
+        err << Usage("--seconds may be at most " + std::to_string(kMaxRecordingSamples / kInternalRate) +
+                     " (an hour, the longest recording that can be opened)");
         return kExitUsage;
     }
     const LimitCheck limits = CheckLimits(signal);

@@ -20,6 +20,7 @@
 #include "physics/PhysicsRecord.h"
 #include "power/Recompute.h"
 #include "runs/KeptRun.h"
+#include "runs/RunLibrary.h"
 #include "power/VehicleInputs.h"
 
 
@@ -343,6 +344,18 @@ std::string OptionOfBox(PowerFailure failure)
     }
 }
 
+// Whether an output asked for needs the power and torque: all but the pulse
+// series and the digital samples. A bare analysis counts as needing them.
+bool NeedsPower(const BatchOptions& options, const KeepRequest& keep)
+{
+    if (options.json || options.summary || keep.wanted)
+        return true;
+    for (const std::string& e : options.exports)
+        if (e != "dig" && e != "digiwav")
+            return true;
+    return options.pulsesFile.empty() && options.exports.empty();
+}
+
 int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     // The data file is written with the system's decimal separator, as in the window.
@@ -382,6 +395,8 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         err << Shown(loaded.message) << '\n';
         return kExitRejected;
     }
+    if (!loaded.warning.empty())
+        err << loaded.warning << '\n';
     state.recordingPath = TakeRecordingPath(options.recording);
     state.sampleStore = std::move(loaded.sampleStore);
 
@@ -417,14 +432,16 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     const double classicTo = MarkerTime(options.curve.endMarkerLeft, lastPulseTime, options.curve.chart);
     PowerFailure failure = PowerFailure::None;
     const bool classicDone = RecomputeAll(state, options.curve, options.vehicle, &failure);
+    std::string powerProblem;  // why the power could not be computed; nothing needing it is written then
     if (!classicDone && !model.physical) {
-        err << PowerFailureSentence(failure) << OptionOfBox(failure) << '\n';
-        return kExitRejected;
+        std::ostringstream sentence;
+        sentence << PowerFailureSentence(failure) << OptionOfBox(failure);
+        powerProblem = sentence.str();
     }
     // The physical model replaces the classic results (over the seconds
     // given, else the markers' stretch).
     std::optional<PhysicsResult> physical;
-    if (model.physical) {
+    if (model.physical && powerProblem.empty()) {
         keep.otherBoxes = {{kRollingResistanceBox, model.inputs.rollingResistanceText},
                            {kInertiaFactorBox, model.inputs.inertiaFactorText},
                            {kHumidityBox, model.inputs.humidityText},
@@ -434,11 +451,12 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
                                      options.vehicle, model.inputs, model.from.value_or(classicFrom),
                                      model.to.value_or(classicTo));
         if (!physical->ok()) {
-            err << PhysicsFailureSentence(physical->failure) << OptionOfPhysicsBox(physical->failure) << '\n';
+            std::ostringstream sentence;
+            sentence << PhysicsFailureSentence(physical->failure) << OptionOfPhysicsBox(physical->failure);
             if (!physical->pulls.empty())
-                err << "Nalezené tahy (čas v s, otáčky): " << PullListText(*physical) << '\n'
-                    << "Zvolte jeden tah volbou --pull N, nebo úsek volbami --from a --to.\n";
-            return kExitRejected;
+                sentence << "\nNalezené tahy (čas v s, otáčky): " << PullListText(*physical)
+                         << "\nZvolte jeden tah volbou --pull N, nebo úsek volbami --from a --to.";
+            powerProblem = sentence.str();
         }
     }
 
@@ -450,6 +468,16 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
             err << Shown(error) << '\n';
             return kExitFile;
         }
+    }
+    // The pulse series and the digital samples do not need the power: they are
+    // written whenever the analysis succeeded. The power's outputs are written
+    // only all together; without the power the status is 2 when one of them
+    // was asked for (or nothing at all was, the analysis itself being asked).
+    if (!powerProblem.empty()) {
+        if (!NeedsPower(options, keep))
+            return kExitOk;
+        err << powerProblem << '\n';
+        return kExitRejected;
     }
     if (options.exports.count("dat") && !ExportDataFile(state, error)) {
         err << Shown(error) << '\n';
@@ -518,6 +546,8 @@ int FinishStandardOutput(int status, std::ostream& err)
 
 int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
+    // No output of any command may land on the run library or its journals.
+    ProtectRunLibraryFromOutputs();
     if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
         out << kHelp << kModelHelp << kAudioHelp << kRunsHelp;
         return kExitOk;

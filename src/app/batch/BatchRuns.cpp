@@ -8,6 +8,7 @@
 #include "draw/RunExport.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
+#include "measurement/VisibleText.h"
 #include "physics/AirCorrection.h"
 #include "runs/ComparisonGrid.h"
 #include "runs/RecordingHash.h"
@@ -15,6 +16,7 @@
 #include "runs/RunMessages.h"
 
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cmath>
@@ -118,7 +120,8 @@ std::string Shown(const std::string& message)
 // the name is unusable, 1 for anything else.
 int FailureStatus(const std::string& error)
 {
-    for (const std::string_view reason : {kReasonNoRun, kReasonNoVehicle, kReasonNoName, kReasonNothingToRestore})
+    for (const std::string_view reason :
+         {kReasonNoRun, kReasonNoVehicle, kReasonNoName, kReasonNothingToRestore, kReasonControlInName})
         if (error.find(reason) != std::string::npos)
             return kExitRejected;
     return kExitFile;
@@ -296,9 +299,10 @@ int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostre
         << LocalizeText("Datum") << '\t' << LocalizeText("Max. výkon") << '\t' << LocalizeText("Max. moment") << '\t'
         << LocalizeText("Model") << '\n';
     for (const RunSummary& r : runs)
-        out << r.id << '\t' << r.name << '\t' << r.vehicleName << '\t' << r.keptAt << '\t' << Rounded(r.maxPower)
-            << ' ' << r.unit << " @ " << Rounded(r.maxPowerRpm) << '\t' << Rounded(r.maxTorque) << " Nm @ "
-            << Rounded(r.maxTorqueRpm) << '\t' << r.model << '\n';
+        out << r.id << '\t' << EscapeControlCharacters(r.name) << '\t' << EscapeControlCharacters(r.vehicleName)
+            << '\t' << EscapeControlCharacters(r.keptAt) << '\t' << Rounded(r.maxPower)
+            << ' ' << EscapeControlCharacters(r.unit) << " @ " << Rounded(r.maxPowerRpm) << '\t' << Rounded(r.maxTorque) << " Nm @ "
+            << Rounded(r.maxTorqueRpm) << '\t' << EscapeControlCharacters(r.model) << '\n';
     return kExitOk;
 }
 
@@ -417,6 +421,8 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
             int64_t id = 0;
             if (!ParseId(name, id))
                 return Usage("not a run number: " + name, err);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end())
+                return Usage("run " + name + " is given twice", err);
             ids.push_back(id);
         }
     }
@@ -498,7 +504,7 @@ std::string ProfileText(const VehicleProfile& p)
 {
     std::string text;
     for (const auto& [option, value] : ProfileOptions(p))
-        text += option + " " + value + "\n";
+        text += option + " " + EscapeControlCharacters(value) + "\n";
     return text;
 }
 
@@ -537,7 +543,7 @@ int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::o
         return kExitOk;
     }
     for (const VehicleProfile& p : profiles)
-        out << p.name << '\t' << p.savedAt << '\n';
+        out << EscapeControlCharacters(p.name) << '\t' << EscapeControlCharacters(p.savedAt) << '\n';
     return kExitOk;
 }
 

@@ -6,6 +6,7 @@
 #include "app/windows/ProgramShell.h"
 #include "draw/ProgramFonts.h"
 #include "measurement/FileIo.h"
+#include "runs/RunLibrary.h"
 
 #include <QApplication>
 
@@ -26,6 +27,8 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
     QApplication::setApplicationName("Ventrolla");
     QApplication::setOrganizationName("Ventrolla");
     ventrolla::LoadProgramFonts();
+    // No export, data file or recording may land on the run library.
+    ventrolla::ProtectRunLibraryFromOutputs();
 
     // VENTROLLA_SPLASH_MS shortens the splash (0 skips it), for scripted runs.
     int splashMs = 5000;

@@ -101,7 +101,11 @@ public:
 
     // For the run library's menu "Běhy" (windows/runs/RunsMenu.h).
     bool IsBusy() const { return busy_; }
-    bool PowerComputed() const { return powerFailure_ == PowerFailure::None; }
+    // False too when the physical model, chosen, could not finish.
+    bool PowerComputed() const
+    {
+        return powerFailure_ == PowerFailure::None && physicsFailure_ == PhysicsFailure::None;
+    }
     // The boxes and the measurement record's results as a kept run holds them.
     void FillKeptRun(KeptRun& run) const;
     // Puts a vehicle profile into the car's boxes (never the air), the unit,

@@ -6,6 +6,7 @@
 #include "app/windows/main/MainWindow.h"
 
 #include "app/windows/FileDialog.h"
+#include "app/windows/Messages.h"
 #include "app/windows/ProgressPanel.h"
 #include "app/windows/record/RecordingWindow.h"
 #include "audio/AudioImport.h"
@@ -83,7 +84,10 @@ void MainWindow::ImportSoundFile(const std::string& path)
         return;
     }
     RememberFolder(path);
+    const std::string warning = loaded.warning;  // already in the window's language
     CommitRecording(path, loaded, true);
+    if (!warning.empty())
+        ShowMessage(this, MessageIcon::Information, QString::fromStdString(warning));
 }
 
 QString MainWindow::LastFolder() const

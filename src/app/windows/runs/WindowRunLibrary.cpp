@@ -13,6 +13,7 @@ std::shared_ptr<WindowRunLibrary> OpenWindowRunLibrary()
     std::shared_ptr<WindowRunLibrary> library = shared.lock();
     if (library && (library->library.Path() == path || path.empty()))
         return library;
+    ProtectRunLibraryFromOutputs(path);
     library = std::make_shared<WindowRunLibrary>(path);
     shared = library;
     return library;

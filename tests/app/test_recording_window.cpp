@@ -395,7 +395,7 @@ TEST_F(RecordingWindowTest, ImportTakesAnyRateAsTheOpenCommandTakesARecording)
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
     w.ImportSoundFile(cut);
     EXPECT_EQ(state.recordingPath, cut);
-    EXPECT_TRUE(Said(kLoadedMessage));
+    EXPECT_TRUE(Said(kRecordingLoaded));
     EXPECT_TRUE(Said(std::string(kImportedPartly) + " \"" + cut + "\": "));
 }
 

@@ -87,6 +87,13 @@ const std::vector<std::string>& KnownCzechTexts()
         "Porovnat lze nejvýše šest běhů.", "Název", "Název:", "Datum",
         // The comparison chart's own lines and the batch command's run library.
         "Točivý moment", "Rozdíl proti", "Žádný běh k porovnání", "Číslo", "Běh uložen v knihovně pod číslem",
+        // Several pulls of the physical model: the reasons, the notes, the menu, the dialog's box and hint.
+        "Zvolený tah v úseku není.", "Tahy se neshodují (jiné převodové stupně?), zvolte jeden tah.",
+        "Použité tahy nemají společný rozsah otáček.",
+        "Teplota a tlak vzduchu dávají korekční faktor mimo platný rozsah normy.", "Směry tahů:",
+        "Tah se neshoduje s ostatními (jiný převodový stupeň nebo částečný plyn), do průměru nezahrnut.",
+        "Tah nebyl zvolen.", "tah", "Tah", "Průměr shodných tahů",
+        "neznámé (alternate: střídavě; nebo a/b za každý tah)",
         // Deleting and replacing a vehicle, the questions' answers, the recording window's hints
         // and question, the loaded message of the import and the recording, the pointer to the import.
         "Smazat vozidlo…", "Vozidlo %1 už v knihovně je. Nahradit je?", "Smazat vozidlo %1?", "Ano", "Ne",

@@ -259,9 +259,17 @@ std::string RunJson(const KeptRun& r)
     return json + "}}\n";
 }
 
+// A stored maximum as it is stored: whole numbers (the classic calculation)
+// as they are, the physical model's one decimal kept, never rounded again.
 std::string Rounded(double value)
 {
-    return std::isfinite(value) ? std::to_string(std::lround(value)) : std::string("-");
+    if (!std::isfinite(value))
+        return "-";
+    if (value == std::floor(value) && std::fabs(value) < 1e15)
+        return std::to_string(static_cast<long long>(value));
+    char text[64];
+    const auto [end, ec] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 1);
+    return ec == std::errc() ? std::string(text, end) : std::string("-");
 }
 
 // ---- runs ----

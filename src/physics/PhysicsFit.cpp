@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
+#include <thread>
 
 namespace ventrolla {
 
@@ -215,15 +218,24 @@ PhysicsFit FitPhysics(const PulseSeries& pulses, double from, double to)
     const CleanedPulses cleaned = CleanPulses(within);
     out.pulsesRejected = cleaned.rejected;
     out.pulsesBridged = cleaned.bridged;
+    // Each pull's spline is fitted on its own; with many pulls (an hour's
+    // recording holds hundreds) the fits are shared between the cores.
+    struct Job {
+        const CountedRun* run = nullptr;
+        std::shared_ptr<const std::vector<double>> theta;
+        double start = 0.0, end = 0.0, fitFrom = 0.0, fitTo = 0.0;
+        bool startGiven = false, endGiven = false;
+    };
+    std::vector<Job> jobs;
     size_t longest = 0;
     for (const CountedRun& run : cleaned.runs) {
         longest = std::max(longest, run.time.size());
         if (static_cast<int>(run.time.size()) < kMinimumPullPulses)
             continue;
-        std::vector<double> theta(run.time.size());
-        for (size_t i = 0; i < theta.size(); ++i)
-            theta[i] = static_cast<double>(run.count[i]) / z;
-        const LocalScan scan = ScanRun(theta, run.time);
+        auto theta = std::make_shared<std::vector<double>>(run.time.size());
+        for (size_t i = 0; i < theta->size(); ++i)
+            (*theta)[i] = static_cast<double>(run.count[i]) / z;
+        const LocalScan scan = ScanRun(*theta, run.time);
         for (const FoundPull& found : FindPulls(scan)) {
             // The pull as the stretch holds it: where the stretch's end lies
             // within the rise, that end as it is; the margin only where the
@@ -234,10 +246,26 @@ PhysicsFit FitPhysics(const PulseSeries& pulses, double from, double to)
                 continue;
             const double fitFrom = std::min(start, std::max(found.start, from - kFitMargin));
             const double fitTo = std::max(end, std::min(found.end, to + kFitMargin));
-            if (auto pull = FitPull(theta, run.time, start, end, fitFrom, fitTo, start == from, end == to))
-                out.pulls.push_back(std::move(*pull));
+            jobs.push_back({&run, theta, start, end, fitFrom, fitTo, start == from, end == to});
         }
     }
+    std::vector<std::optional<PullFit>> fitted(jobs.size());
+    const auto work = [&](size_t first, size_t step) {
+        for (size_t k = first; k < jobs.size(); k += step) {
+            const Job& j = jobs[k];
+            fitted[k] = FitPull(*j.theta, j.run->time, j.start, j.end, j.fitFrom, j.fitTo, j.startGiven, j.endGiven);
+        }
+    };
+    if (jobs.size() >= 8 && std::thread::hardware_concurrency() >= 2) {
+        std::thread helper(work, 1, 2);
+        work(0, 2);
+        helper.join();
+    } else {
+        work(0, 1);
+    }
+    for (auto& f : fitted)
+        if (f)
+            out.pulls.push_back(std::move(*f));
     if (out.pulls.empty())
         out.failure = static_cast<int>(longest) < kMinimumPullPulses ? FitFailure::TooFewPulses : FitFailure::NoPull;
     for (const PullFit& p : out.pulls)

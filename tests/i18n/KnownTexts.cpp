@@ -92,7 +92,7 @@ const std::vector<std::string>& KnownCzechTexts()
         "Použité tahy nemají společný rozsah otáček.",
         "Teplota a tlak vzduchu dávají korekční faktor mimo platný rozsah normy.", "Směry tahů:",
         "Tah se neshoduje s ostatními (jiný převodový stupeň nebo částečný plyn), do průměru nezahrnut.",
-        "Tah nebyl zvolen.", "tah", "Tah", "Průměr shodných tahů",
+        "Tah nebyl zvolen.", "tah", "Volba tahu", "Průměr shodných tahů",
         "neznámé (alternate: střídavě; nebo a/b za každý tah)",
         // Deleting and replacing a vehicle, the questions' answers, the recording window's hints
         // and question, the loaded message of the import and the recording, the pointer to the import.

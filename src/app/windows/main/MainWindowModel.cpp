@@ -104,7 +104,7 @@ void MainWindow::AskForPull()
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName("frmtah");
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(Localized("Tah"));
+    dialog->setWindowTitle(Localized("Volba tahu"));
     dialog->setLabelText(Localized("Tahy se neshodují (jiné převodové stupně?), zvolte jeden tah."));
     QStringList items;
     for (const PullSummary& p : physics_.pulls) {

@@ -91,7 +91,7 @@ ModelMenu::ModelMenu(QWidget* window, QMenuBar* bar) : QObject(window), window_(
     }
     parameters_ = menu_->addAction(QStringLiteral("Parametry modelu…"));
     parameters_->setObjectName("mnuparametry");
-    pullMenu_ = menu_->addMenu(QStringLiteral("Tah"));
+    pullMenu_ = menu_->addMenu(QStringLiteral("Volba tahu"));
     pullMenu_->setObjectName("mnutah");
     // Until a result lists its pulls, the average alone (in Czech: the window translates it).
     QAction* average = pullMenu_->addAction(QStringLiteral("Průměr shodných tahů"));

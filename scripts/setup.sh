@@ -14,6 +14,7 @@ packages=(
   qt6-multimedia-dev
   qt6-svg-dev
   pulseaudio pulseaudio-utils
+  help2man
 )
 
 missing=()

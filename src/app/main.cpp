@@ -21,11 +21,12 @@ namespace {
 
 // The windows live in a module beside the program, loaded only when a window
 // is wanted: the batch command and --help then start without Qt Widgets and Qt
-// WebEngine. The module is taken from the program's own folder only, never
-// from a search path or the current folder.
+// WebEngine. The module is taken from the program's own folder (built) or
+// from its installed place relative to the program file, never from a search
+// path or the current folder.
 int RunWindows(int argc, char* argv[])
 {
-    const std::string folder = ventrolla::ProgramFolder();
+    const std::string folder = ventrolla::ModuleFolder(VENTROLLA_WINDOWS_MODULE);
     const std::string module = folder + VENTROLLA_WINDOWS_MODULE;
     using Entry = int (*)(int, char**);
     Entry entry = nullptr;

@@ -25,6 +25,8 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ventrolla");
     QApplication::setOrganizationName("Ventrolla");
+    // The menu entry the desktop shows the window's icon and name from.
+    QGuiApplication::setDesktopFileName("ventrolla");
     ventrolla::LoadProgramFonts();
 
     // VENTROLLA_SPLASH_MS shortens the splash (0 skips it), for scripted runs.

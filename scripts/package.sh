@@ -27,13 +27,15 @@ dir="$root/build/package"
 # Dates in the package (changelog, metainfo, manual page) are the last commit's.
 SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct 2>/dev/null || date +%s)
 export SOURCE_DATE_EPOCH
-if [ ! -f "$dir/build.ninja" ]; then
-  # Debian's hardening flags, without debug information (the files are stripped).
-  CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /') $(dpkg-buildflags --get CPPFLAGS)"
-  LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
-  CXXFLAGS=$CXXFLAGS LDFLAGS=$LDFLAGS cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DVENTROLLA_SANITIZE=OFF -DVENTROLLA_TESTS=OFF -DVENTROLLA_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/usr
-fi
+# Debian's hardening flags (all of them), without debug information (the
+# files are stripped).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cxxflags="$(dpkg-buildflags --get CXXFLAGS | sed 's/\(^\| \)-g\( \|$\)/ /') $(dpkg-buildflags --get CPPFLAGS)"
+ldflags=$(dpkg-buildflags --get LDFLAGS)
+cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+  -DVENTROLLA_SANITIZE=OFF -DVENTROLLA_TESTS=OFF -DVENTROLLA_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" \
+  -DCMAKE_MODULE_LINKER_FLAGS="$ldflags" -DCMAKE_SHARED_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$dir" -j2
 rm -f "$dir"/ventrolla_*.deb
 (cd "$dir" && cpack -G DEB)

@@ -40,6 +40,15 @@ cmake --build "$dir" -j2
 rm -f "$dir"/ventrolla_*.deb
 (cd "$dir" && cpack -G DEB)
 deb=$(ls "$dir"/ventrolla_*_amd64.deb)
+# CPack adds postinst and postrm scripts that call ldconfig for any library
+# under /usr/lib, the private module in /usr/lib/ventrolla too, which
+# ldconfig never reads; and with a postrm "apt remove" would leave the package
+# behind in the "config-files" state. The package needs no scripts: out.
+unpacked=$(mktemp -d)
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -R "$deb" "$unpacked/root"
+rm -f "$unpacked/root/DEBIAN/postinst" "$unpacked/root/DEBIAN/postrm"
+dpkg-deb --root-owner-group -Zxz --build "$unpacked/root" "$deb" >/dev/null
 
 echo "== desktop-file-validate"
 desktop-file-validate "$root/packaging/ventrolla.desktop"

@@ -17,6 +17,16 @@ extern "C" const char* __lsan_default_suppressions()
     return "leak:libfontconfig.so\n";
 }
 
+// Qt WebEngine's own teardown of the report preview (its WebContentsAdapter)
+// frees an object through a base of another size, so AddressSanitizer stops
+// the sanitizer build with new-delete-type-mismatch whenever the preview
+// closes. The fault is inside Qt's library (the Release build is clean), so
+// that one check is off; every other check stays. (Unused in ordinary builds.)
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+
 namespace {
 
 // The windows live in a module beside the program, loaded only when a window

@@ -4,6 +4,7 @@
 // what the windows need.
 
 #include "app/windows/ProgramShell.h"
+#include "app/windows/ReportRequest.h"
 #include "draw/ProgramFonts.h"
 #include "measurement/FileIo.h"
 
@@ -36,7 +37,7 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
 
     // `ventrolla RECORDING` opens the recording once the window is up.
     const std::string recording = argc == 2 && argv[1][0] != '-' ? std::string(argv[1]) : std::string();
-    ventrolla::ProgramShell shell;
+    ventrolla::ProgramShell shell(&ventrolla::RequestReport);
     shell.Start(splashMs, recording);
     return app.exec();
 }

@@ -10,11 +10,12 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps its caches until the process ends; the leak checker of the
-// sanitizer build must not count them. (Unused in ordinary builds.)
+// fontconfig keeps its caches until the process ends, and so do Qt WebEngine
+// (after a report preview) and the D-Bus library it uses; the leak checker of
+// the sanitizer build must not count them. (Unused in ordinary builds.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\nleak:libdbus-1.so\n";
 }
 
 // Qt WebEngine's own teardown of the report preview (its WebContentsAdapter)

@@ -5,7 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" release
+# Only the program and its windows' module (the tests and benchmarks are built by their own commands).
+"$root/scripts/build.sh" release ventrolla ventrolla_gui
 exe="$root/build/release/ventrolla"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display to show the window on; analysing a demo recording instead."

@@ -16,6 +16,7 @@ packages=(
   qt6-translations-l10n
   pulseaudio pulseaudio-utils
   poppler-utils
+  help2man
 )
 
 missing=()

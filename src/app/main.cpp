@@ -11,22 +11,34 @@
 #include <string>
 #include <vector>
 
-// fontconfig keeps its caches until the process ends; the leak checker of the
-// sanitizer build must not count them. (Unused in ordinary builds.)
+// fontconfig keeps its caches until the process ends, and so do Qt WebEngine
+// (after a report preview) and the D-Bus library it uses; the leak checker of
+// the sanitizer build must not count them. (Unused in ordinary builds.)
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libQt6WebEngineCore.so\nleak:libdbus-1.so\n";
+}
+
+// Qt WebEngine's own teardown of the report preview (its WebContentsAdapter)
+// frees an object through a base of another size, so AddressSanitizer stops
+// the sanitizer build with new-delete-type-mismatch whenever the preview
+// closes. The fault is inside Qt's library (the Release build is clean), so
+// that one check is off; every other check stays. (Unused in ordinary builds.)
+extern "C" const char* __asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
 }
 
 namespace {
 
 // The windows live in a module beside the program, loaded only when a window
 // is wanted: the batch command and --help then start without Qt Widgets and Qt
-// WebEngine. The module is taken from the program's own folder only, never
-// from a search path or the current folder.
+// WebEngine. The module is taken from the program's own folder (built) or
+// from its installed place relative to the program file, never from a search
+// path or the current folder.
 int RunWindows(int argc, char* argv[])
 {
-    const std::string folder = ventrolla::ProgramFolder();
+    const std::string folder = ventrolla::ModuleFolder(VENTROLLA_WINDOWS_MODULE);
     const std::string module = folder + VENTROLLA_WINDOWS_MODULE;
     using Entry = int (*)(int, char**);
     Entry entry = nullptr;

@@ -85,8 +85,10 @@ void PulseStrength::Add(float previous, float current)
     const float step = std::fabs(current - previous);
     int bin = 0;
     if (step > 0.0f) {
+        // Clamped before the conversion: an infinite step (a float file may
+        // hold infinities) has no int.
         const double octave = std::log2(static_cast<double>(step)) + 24.0;
-        bin = std::clamp(static_cast<int>(octave * kBinsPerOctave) + 1, 1, kBinsPerOctave * kOctaves);
+        bin = static_cast<int>(std::clamp(octave * kBinsPerOctave + 1.0, 1.0, double{kBinsPerOctave * kOctaves}));
     }
     ++bins_[bin];
     ++count_;

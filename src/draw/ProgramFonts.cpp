@@ -1,6 +1,7 @@
 #include "draw/ProgramFonts.h"
 
-#include <QCoreApplication>
+#include "i18n/ProgramFolder.h"
+
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QString>
@@ -107,8 +108,8 @@ ProgramFontsStatus LoadProgramFonts()
     static std::optional<ProgramFontsStatus> loaded;
     if (!loaded) {
         std::vector<std::string> folders;
-        if (QCoreApplication::instance() != nullptr)
-            folders.push_back(QCoreApplication::applicationDirPath().toStdString() + "/fonts");
+        if (const std::string data = DataFolder(); !data.empty())
+            folders.push_back(data + "fonts");
         folders.push_back("/usr/share/wine/fonts");
         loaded = LoadProgramFontsFrom(folders);
     }

@@ -20,7 +20,7 @@ struct ProgramFontsStatus {
 };
 
 // Loads the fonts once (later calls return the first result). Looks in the
-// folder "fonts" beside the executable, then in Wine's font folder. Needs the
+// folder "fonts" among the program's files (DataFolder()), then in Wine's font folder. Needs the
 // application object (QGuiApplication) to exist.
 ProgramFontsStatus LoadProgramFonts();
 // The same from the given folders, in order; a family found in an earlier

@@ -33,7 +33,7 @@ bool IsCzech(const std::string& language)
 
 }  // namespace
 
-Trans::Trans() : ResourceFolder(ProgramFolder()) {}
+Trans::Trans() : ResourceFolder(DataFolder()) {}
 
 void Trans::SetLanguage(std::string code)
 {

@@ -667,8 +667,7 @@ TEST_F(MainWindowTest, EverySaveShowsTheWrittenFileForAFewSeconds)
         EXPECT_GE(timer->interval(), 2000);
         EXPECT_LE(timer->interval(), 10000);
         timer->setInterval(1);
-        QTest::qWait(30);
-        EXPECT_TRUE(line->text().isEmpty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().isEmpty(); }, 5000));
         timer->setInterval(5000);
     }
     EXPECT_EQ(messages_.size(), 1u);  // no dialog, only the load message

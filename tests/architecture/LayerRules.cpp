@@ -1,10 +1,12 @@
 #include "LayerRules.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -130,6 +132,81 @@ std::vector<std::string> FindViolations(const fs::path& sourceRoot, const fs::pa
             }
         }
     }
+    return violations;
+}
+
+namespace {
+
+// "Qt6::Gui" as its module's folder "QtGui"; "" for anything else.
+std::string QtModuleOfTarget(const std::string& name) {
+    return name.rfind("Qt6::", 0) == 0 ? "Qt" + name.substr(5) : std::string();
+}
+
+bool IsWebEngine(const std::string& module) { return module.rfind("QtWebEngine", 0) == 0; }
+
+// What a library may not reach through any chain of links, and why.
+std::optional<std::string> Unreachable(const std::string& target, const std::string& linked) {
+    const std::string module = QtModuleOfTarget(linked);
+    const bool headless = target == "ventrolla_batch" || target == "ventrolla_capture";
+    if (headless && (linked == "ventrolla_windows" || linked == "ventrolla_gui" ||
+                     linked == "ventrolla_report_preview" || module == "QtWidgets" || IsWebEngine(module) ||
+                     module == "QtPrintSupport"))
+        return "the headless libraries may not reach the windows";
+    if (target == "ventrolla_windows" && (linked == "ventrolla_report_preview" || IsWebEngine(module)))
+        return "only the report preview links Qt WebEngine";
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FindLinkViolations(const std::string& links) {
+    std::map<std::string, std::vector<std::string>> linked;
+    std::map<std::string, Layer> layerOf;
+    std::vector<std::string> violations;
+    std::istringstream lines(links);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string target, folder;
+        if (!(words >> target >> folder) || folder.empty() || folder.back() != ':') continue;
+        folder.pop_back();
+        // src/ itself only gathers the engine's libraries (ventrolla_engine).
+        const std::optional<Layer> layer =
+            folder == "." ? std::optional<Layer>(Layer::Engine) : LayerOfFolder(folder.substr(0, folder.find('/')));
+        if (!layer) {
+            violations.push_back(target + ": folder '" + folder + "' has no layer");
+            continue;
+        }
+        layerOf[target] = *layer;
+        auto& list = linked[target];
+        for (std::string lib; words >> lib;) list.push_back(lib);
+    }
+    for (const auto& [target, list] : linked) {
+        const Layer layer = layerOf.at(target);
+        for (const std::string& lib : list) {
+            const std::string module = QtModuleOfTarget(lib);
+            if (const auto other = layerOf.find(lib); other != layerOf.end()) {
+                if (static_cast<int>(other->second) > static_cast<int>(layer))
+                    violations.push_back(target + ": " + lib + " (" + LayerName(layer) + " may not use " +
+                                         LayerName(other->second) + ")");
+            } else if (!module.empty() && !QtModuleAllowed(layer, module)) {
+                violations.push_back(target + ": " + lib + " (" + LayerName(layer) + " may not use " + module + ")");
+            }
+        }
+        // Everything the library reaches, through the project's libraries.
+        std::set<std::string> reached;
+        std::vector<std::string> open = list;
+        while (!open.empty()) {
+            const std::string lib = open.back();
+            open.pop_back();
+            if (!reached.insert(lib).second) continue;
+            if (const auto next = linked.find(lib); next != linked.end())
+                open.insert(open.end(), next->second.begin(), next->second.end());
+        }
+        for (const std::string& lib : reached) {
+            if (const auto why = Unreachable(target, lib)) violations.push_back(target + ": " + lib + " (" + *why + ")");
+        }
+    }
+    std::sort(violations.begin(), violations.end());
     return violations;
 }
 

@@ -15,4 +15,14 @@ namespace ventrolla::layers {
 std::vector<std::string> FindViolations(const std::filesystem::path& sourceRoot,
                                         const std::filesystem::path& qtIncludeRoot);
 
+// Every link of a project library that breaks the same table, from lines
+// "TARGET FOLDER: LINKED ..." (FOLDER under src/, "draw" or "app/capture",
+// "." for src/ itself, where the engine's libraries are gathered;
+// LINKED the direct link line: project libraries, Qt6::Module, others), as
+// "TARGET: LINKED (reason)". A link to a library of a higher layer, to a Qt
+// module the layer may not use, and what the headless libraries (the batch
+// command, the capture) and the windows' library may not reach through any
+// chain of links (the windows, Qt Widgets; the report preview's Qt WebEngine).
+std::vector<std::string> FindLinkViolations(const std::string& links);
+
 }  // namespace ventrolla::layers

@@ -8,6 +8,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using ventrolla::layers::FindViolations;
@@ -57,4 +60,41 @@ TEST(Layers, EachKindOfBreakIsFound) {
     };
     EXPECT_EQ(violations, expected);
     fs::remove_all(root);
+}
+
+TEST(Layers, TheLinkLinesKeepTheLayers) {
+    std::ifstream in(VENTROLLA_LINK_LINES);
+    ASSERT_TRUE(in) << VENTROLLA_LINK_LINES;
+    const std::string links((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The file is read: the libraries of every layer are in it.
+    for (const char* library : {"ventrolla_measurement ", "ventrolla_runs ", "ventrolla_draw ", "ventrolla_controls ",
+                                "ventrolla_batch ", "ventrolla_windows ", "ventrolla_report_preview "})
+        ASSERT_NE(links.find(library), std::string::npos) << library << "\n" << links;
+    const auto violations = ventrolla::layers::FindLinkViolations(links);
+    std::string all;
+    for (const auto& v : violations) all += v + "\n";
+    EXPECT_TRUE(violations.empty()) << all << "\n" << links;
+}
+
+TEST(Layers, EachKindOfLinkBreakIsFound) {
+    const std::string links =
+        "ventrolla_measurement measurement: \n"
+        "ventrolla_power power: ventrolla_measurement Qt6::Core sndfile\n"
+        "ventrolla_curve curve: ventrolla_draw\n"
+        "ventrolla_draw draw: ventrolla_measurement Qt6::Gui Qt6::Widgets\n"
+        "ventrolla_controls controls: ventrolla_draw Qt6::Widgets\n"
+        "ventrolla_middle app: ventrolla_controls Qt6::WebEngineWidgets\n"
+        "ventrolla_batch app: ventrolla_middle\n"
+        "ventrolla_windows app: ventrolla_middle ventrolla_batch\n"
+        "ventrolla_stray stray: \n";
+    const std::vector<std::string> expected = {
+        "ventrolla_batch: Qt6::WebEngineWidgets (the headless libraries may not reach the windows)",
+        "ventrolla_batch: Qt6::Widgets (the headless libraries may not reach the windows)",
+        "ventrolla_curve: ventrolla_draw (engine may not use pictures)",
+        "ventrolla_draw: Qt6::Widgets (pictures may not use QtWidgets)",
+        "ventrolla_power: Qt6::Core (engine may not use QtCore)",
+        "ventrolla_stray: folder 'stray' has no layer",
+        "ventrolla_windows: Qt6::WebEngineWidgets (only the report preview links Qt WebEngine)",
+    };
+    EXPECT_EQ(ventrolla::layers::FindLinkViolations(links), expected);
 }

@@ -20,6 +20,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace ventrolla {
 namespace {
@@ -238,6 +239,9 @@ TEST(AudioImport, TheChannelWithThePulsesIsChosen)
     const std::vector<float> pulses = run.Render(48000);
     const size_t n = pulses.size();
     const std::vector<float> silence(n, 0.0f);
+    // A float file may hold infinities: a step to one is the largest step there is.
+    std::vector<float> silenceWithInfinity = silence;
+    silenceWithInfinity[n / 2] = std::numeric_limits<float>::infinity();
     struct Case {
         const char* name;
         std::vector<std::vector<float>> channels;
@@ -249,6 +253,7 @@ TEST(AudioImport, TheChannelWithThePulsesIsChosen)
         {"noise left, pulses right", {test::Noise(n, 0.05f, 2), pulses}, 0, 2},
         {"loud noise left, pulses right", {test::Noise(n, 0.3f, 3), pulses}, 0, 2},
         {"silence left, pulses right", {silence, pulses}, 0, 2},
+        {"an infinity in the silent left, pulses right", {silenceWithInfinity, pulses}, 0, 2},
         {"tone left, pulses right", {test::Tone(n, 48000, 440, 0.9f), pulses}, 0, 2},
         {"four channels, pulses third", {silence, test::Noise(n, 0.1f, 4), pulses, test::Tone(n, 48000, 50, 0.5f)}, 0, 3},
         {"asked for the left", {silence, pulses}, 1, 1},

@@ -68,13 +68,17 @@ protected:
     void TearDown() override { window.reset(); }
 
     // Moves the pointer to a point given in the button's coordinates; the
-    // button sees the move (it holds the mouse while a button is down) and its
-    // hover timer sees where the pointer is.
+    // button sees the move (it holds the mouse while a button is down), and
+    // the wait lasts until its hover state tells where the pointer is (the
+    // hover timer, every 10 ms, sees the pointer leave; a disabled button
+    // sees no pointer).
     void MovePointer(QPoint local)
     {
         QCursor::setPos(button->mapToGlobal(local));
         QTest::mouseMove(button, local);
-        QTest::qWait(40);  // the hover timer runs every 10 ms
+        const bool inside = button->isEnabled() && button->rect().contains(local);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return button->HoverState() == inside; }, 5000))
+            << "the hover state did not follow the pointer to " << local.x() << "," << local.y();
     }
 
     std::unique_ptr<QWidget> window;

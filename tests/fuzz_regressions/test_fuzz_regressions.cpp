@@ -58,10 +58,11 @@ TEST_P(FuzzRegression, KeptInputsKeepEveryRule)
 {
     const std::filesystem::path dir = std::filesystem::path(VENTROLLA_FUZZ_INPUTS) / GetParam();
     if (!std::filesystem::exists(dir))
-        return;  // nothing found for this target yet
+        GTEST_SKIP() << "no kept inputs for this target in " << dir;
     std::vector<std::filesystem::path> files;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
         files.push_back(entry.path());
+    ASSERT_FALSE(files.empty()) << "an empty folder of kept inputs: " << dir;
     std::sort(files.begin(), files.end());
     for (const auto& file : files) {
         CurrentInput() = file.filename().string();

@@ -2,7 +2,6 @@
 
 #include "app/windows/AboutWindow.h"
 #include "app/windows/main/MainWindow.h"
-#include "app/windows/ReportRequest.h"
 #include "app/windows/SplashWindow.h"
 #include "app/Version.h"
 #include "i18n/Trans.h"
@@ -18,7 +17,7 @@
 
 namespace ventrolla {
 
-ProgramShell::ProgramShell() = default;
+ProgramShell::ProgramShell(ReportPreview reportPreview) : reportPreview_(reportPreview) {}
 
 void ProgramShell::Start(int splashMs, const std::string& recording)
 {
@@ -70,8 +69,8 @@ void ProgramShell::ShowAbout()
 
 void ProgramShell::PrintResults()
 {
-    if (main_)
-        RequestReport(main_, state_, main_->PowerChart(), main_->CurrentVehicleInputs(), main_->UnitText());
+    if (main_ && reportPreview_)
+        reportPreview_(main_, state_, main_->PowerChart(), main_->CurrentVehicleInputs(), main_->UnitText());
 }
 
 }  // namespace ventrolla

@@ -10,15 +10,25 @@
 #include <QPointer>
 
 #include <string>
+#include <string_view>
+
+class QWidget;
 
 namespace ventrolla {
 
+class Picture;
+struct VehicleInputs;
 
+// The report preview of "Tisk výsledků" (RequestReport, ReportRequest.h). It
+// needs Qt WebEngine, so only the program's module and the tests that show
+// the preview link it and hand it to the shell; without it the command does nothing.
+using ReportPreview = void (*)(QWidget* owner, const MeasurementState& state, const Picture& pct2,
+                               const VehicleInputs& vehicle, std::string_view unitText);
 
 class ProgramShell : public QObject {
     Q_OBJECT
 public:
-    ProgramShell();
+    explicit ProgramShell(ReportPreview reportPreview = nullptr);
 
     // Shows the splash, then after `splashMs` the main window; a recording
     // given on the command line is then opened as if chosen in the dialog.
@@ -33,6 +43,7 @@ private:
     void ShowAbout();
     void PrintResults();
 
+    ReportPreview reportPreview_ = nullptr;
     MeasurementState state_;
     QPointer<MainWindow> main_;
     std::string pendingRecording_;

@@ -4,6 +4,7 @@
 // what the windows need.
 
 #include "app/windows/ProgramShell.h"
+#include "app/windows/ReportRequest.h"
 #include "draw/ProgramFonts.h"
 #include "measurement/FileIo.h"
 #include "runs/RunLibrary.h"
@@ -26,6 +27,8 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
     QApplication app(argc, argv);
     QApplication::setApplicationName("Ventrolla");
     QApplication::setOrganizationName("Ventrolla");
+    // The menu entry the desktop shows the window's icon and name from.
+    QGuiApplication::setDesktopFileName("ventrolla");
     ventrolla::LoadProgramFonts();
     // No export, data file or recording may land on the run library.
     ventrolla::ProtectRunLibraryFromOutputs();
@@ -37,7 +40,7 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
 
     // `ventrolla RECORDING` opens the recording once the window is up.
     const std::string recording = argc == 2 && argv[1][0] != '-' ? std::string(argv[1]) : std::string();
-    ventrolla::ProgramShell shell;
+    ventrolla::ProgramShell shell(&ventrolla::RequestReport);
     shell.Start(splashMs, recording);
     return app.exec();
 }

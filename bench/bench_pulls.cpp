@@ -4,6 +4,8 @@
 #include "analysis/Analysis.h"
 #include "physics/PhysicalModel.h"
 #include "physics/PhysicsRecord.h"
+#include "physics/PulseCleaning.h"
+#include "physics/PullFinding.h"
 #include "support/sim/Accuracy.h"
 #include "support/sim/VehicleSim.h"
 
@@ -39,6 +41,25 @@ const PulseSeries& HourSeries()
     }();
     return series;
 }
+
+// Finding the pulls alone: cleaning and counting the pulses, the scan, the rules.
+void BM_FindPullsOneHour(benchmark::State& state)
+{
+    const PulseSeries& s = HourSeries();
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        for (const CountedRun& run : CleanPulses(s.time).runs) {
+            std::vector<double> theta(run.time.size());
+            for (size_t i = 0; i < theta.size(); ++i)
+                theta[i] = static_cast<double>(run.count[i]) / s.pulsesPerRev;
+            found += FindPulls(ScanRun(theta, run.time)).size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["pulls"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FindPullsOneHour)->Unit(benchmark::kMillisecond);
 
 void BM_FitOneHour(benchmark::State& state)
 {

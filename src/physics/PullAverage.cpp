@@ -62,6 +62,23 @@ Groups GroupsOf(const std::vector<char>& directions, size_t count)
     return g;
 }
 
+// The sum of squares of `values` about the mean of their own direction.
+double SquaresAboutDirectionMeans(const std::vector<double>& values, const std::vector<char>& directions,
+                                  const Groups& g)
+{
+    double ma = 0.0, mb = 0.0;
+    for (size_t k = 0; k < values.size(); ++k)
+        (directions[k] == 'a' ? ma : mb) += values[k];
+    ma /= g.countA;
+    mb /= g.countB;
+    double sum = 0.0;
+    for (size_t k = 0; k < values.size(); ++k) {
+        const double d = values[k] - (directions[k] == 'a' ? ma : mb);
+        sum += d * d;
+    }
+    return sum;
+}
+
 }  // namespace
 
 std::vector<bool> AgreeingPulls(const std::vector<PullCurve>& pulls)
@@ -158,15 +175,7 @@ AveragedCurve AveragePulls(const std::vector<const PullCurve*>& pulls, const std
         if (dof >= 1) {
             double sum = 0.0;
             if (g.directions) {
-                double ma = 0.0, mb = 0.0;
-                for (size_t k = 0; k < n; ++k)
-                    (directions[k] == 'a' ? ma : mb) += value[k];
-                ma /= g.countA;
-                mb /= g.countB;
-                for (size_t k = 0; k < n; ++k) {
-                    const double d = value[k] - (directions[k] == 'a' ? ma : mb);
-                    sum += d * d;
-                }
+                sum = SquaresAboutDirectionMeans(value, directions, g);
                 scatter = sum / dof / 4.0 * (1.0 / g.countA + 1.0 / g.countB);
             } else {
                 for (size_t k = 0; k < n; ++k)
@@ -226,15 +235,7 @@ double SpreadPercent(const std::vector<double>& values, const std::vector<char>&
         dof = static_cast<int>(n) - 2;
         if (dof < 1)
             return -1.0;
-        double ma = 0.0, mb = 0.0;
-        for (size_t k = 0; k < n; ++k)
-            (directions[k] == 'a' ? ma : mb) += values[k];
-        ma /= g.countA;
-        mb /= g.countB;
-        for (size_t k = 0; k < n; ++k) {
-            const double d = values[k] - (directions[k] == 'a' ? ma : mb);
-            sum += d * d;
-        }
+        sum = SquaresAboutDirectionMeans(values, directions, g);
     } else {
         for (double v : values)
             sum += (v - mean) * (v - mean);

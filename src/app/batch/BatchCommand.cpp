@@ -431,7 +431,16 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     const double classicFrom = MarkerTime(options.curve.startMarkerLeft, lastPulseTime, options.curve.chart);
     const double classicTo = MarkerTime(options.curve.endMarkerLeft, lastPulseTime, options.curve.chart);
     PowerFailure failure = PowerFailure::None;
-    const bool classicDone = RecomputeAll(state, options.curve, options.vehicle, &failure);
+    // The physical model writes every result list itself: the classic speed
+    // curve and power (a fit of thousands of points over an hour's stretch)
+    // would only be overwritten; the control points are still placed.
+    bool classicDone = true;
+    if (model.physical) {
+        options.curve.pointCount = 0;
+        BuildControlPoints(state, options.curve);
+    } else {
+        classicDone = RecomputeAll(state, options.curve, options.vehicle, &failure);
+    }
     std::string powerProblem;  // why the power could not be computed; nothing needing it is written then
     if (!classicDone && !model.physical) {
         std::ostringstream sentence;

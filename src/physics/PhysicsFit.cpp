@@ -60,7 +60,7 @@ double ThetaAtTime(const std::vector<double>& time, const std::vector<double>& t
 
 // The spline of one pull and its table; nothing when the pull is too thin.
 std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vector<double>& time, double start,
-                               double end, double fitFrom, double fitTo, bool startGiven, bool endGiven)
+                               double end, double fitFrom, double fitTo)
 {
     std::vector<double> th, ti;
     for (size_t i = 0; i < time.size(); ++i) {
@@ -108,11 +108,11 @@ std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vect
     double rpmLo = Rpm(*fit, lo), rpmHi = Rpm(*fit, hi);
     if (!(rpmHi > rpmLo) || !std::isfinite(rpmLo) || !std::isfinite(rpmHi))
         return std::nullopt;
-    // At such an end that the pull finding set (not the user's stretch), a
-    // stretch whose rise is more than kEndBandFactor times as uncertain as
-    // the pull's median is left out too, but never more than kEndRangeShare
-    // of the pull's engine speeds, and the segment and this together never
-    // more than kMaximumEndTrim of time.
+    // At such an end, a stretch whose rise is more than kEndBandFactor times
+    // as uncertain as the pull's median is left out too, but never more than
+    // kEndRangeShare of the pull's engine speeds, and the segment and this
+    // together never more than kMaximumEndTrim of time: the curve still
+    // covers 95 % of the pull.
     {
         constexpr int kPoints = 200;
         std::vector<double> width(kPoints), at(kPoints);
@@ -131,9 +131,9 @@ std::optional<PullFit> FitPull(const std::vector<double>& theta, const std::vect
         const double limit = kEndBandFactor * Median(width);
         const int most = static_cast<int>(kEndRangeShare * (kPoints - 1));
         int first = 0, last = kPoints - 1;
-        while (openStart && !startGiven && first < most && width[first] > limit)
+        while (openStart && first < most && width[first] > limit)
             ++first;
-        while (openEnd && !endGiven && last > kPoints - 1 - most && width[last] > limit)
+        while (openEnd && last > kPoints - 1 - most && width[last] > limit)
             --last;
         lo = at[first];
         hi = at[last];
@@ -224,7 +224,6 @@ PhysicsFit FitPhysics(const PulseSeries& pulses, double from, double to)
         const CountedRun* run = nullptr;
         std::shared_ptr<const std::vector<double>> theta;
         double start = 0.0, end = 0.0, fitFrom = 0.0, fitTo = 0.0;
-        bool startGiven = false, endGiven = false;
     };
     std::vector<Job> jobs;
     size_t longest = 0;
@@ -246,14 +245,14 @@ PhysicsFit FitPhysics(const PulseSeries& pulses, double from, double to)
                 continue;
             const double fitFrom = std::min(start, std::max(found.start, from - kFitMargin));
             const double fitTo = std::max(end, std::min(found.end, to + kFitMargin));
-            jobs.push_back({&run, theta, start, end, fitFrom, fitTo, start == from, end == to});
+            jobs.push_back({&run, theta, start, end, fitFrom, fitTo});
         }
     }
     std::vector<std::optional<PullFit>> fitted(jobs.size());
     const auto work = [&](size_t first, size_t step) {
         for (size_t k = first; k < jobs.size(); k += step) {
             const Job& j = jobs[k];
-            fitted[k] = FitPull(*j.theta, j.run->time, j.start, j.end, j.fitFrom, j.fitTo, j.startGiven, j.endGiven);
+            fitted[k] = FitPull(*j.theta, j.run->time, j.start, j.end, j.fitFrom, j.fitTo);
         }
     };
     if (jobs.size() >= 8 && std::thread::hardware_concurrency() >= 2) {

@@ -12,11 +12,15 @@
 //        that the roughness it holds down is that of the acceleration, evenly
 //        along the pull.
 // Ends:  the curve covers the pull from its first to its last full-throttle
-//        moment, or exactly the stretch where the stretch cuts the pull. Where
-//        the pull goes on beyond the stretch, the spline rests on kFitMargin of
-//        it, so the ends are measured with data on both sides; where the pull
-//        itself ends, the spline's end segments rest on one side only and the
-//        band (the spline's covariance there) widens accordingly.
+//        moment, or exactly the stretch where the stretch cuts into a longer
+//        pull: there the spline rests on kFitMargin of the pull beyond the
+//        stretch, so the end is measured with data on both sides. Where the
+//        data themselves end, the spline's outermost segment rests on one
+//        side only and follows the last pulses' scatter by several per cent:
+//        the curve stops one segment inside, and a little more where the
+//        band there is still more than three times the pull's median, so that
+//        it covers at least 95 % of the pull's engine speeds and stops at most
+//        0.15 s short of each end.
 // Table: each pull is sampled at kPhysicsSamples engine speeds evenly over its
 //        range: θ, time, the spline's slope and curvature with those of its
 //        less smoothed and shifted-knot variants, and the covariance of slope

@@ -473,16 +473,20 @@ PhysicsResult CalculatePhysicalPower(const PulseSeries& pulses, const VehicleInp
     return EvaluatePhysics(FitPhysics(pulses, from, to), vehicle, model);
 }
 
+std::string PullText(const PullSummary& p)
+{
+    char line[160];
+    std::snprintf(line, sizeof line, "%d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart, p.rpmEnd);
+    return line;
+}
+
 std::string PullListText(const PhysicsResult& result)
 {
     std::string text;
     for (const PullSummary& p : result.pulls) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart,
-                      p.rpmEnd);
         if (!text.empty())
             text += "; ";
-        text += line;
+        text += PullText(p);
     }
     return text;
 }

@@ -176,8 +176,11 @@ PhysicsResult EvaluatePhysics(const PhysicsFit& fit, const VehicleInputs& vehicl
 PhysicsResult CalculatePhysicalPower(const PulseSeries& pulses, const VehicleInputs& vehicle,
                                      const PhysicsInputs& model, double from, double to);
 
-// The pulls found, on one line each, for the message that asks the user to
-// choose: "tah 1: 2.1–7.0 s, 1500–6500 ot/min".
+// One pull's number, times and engine speeds: "1: 2.1–7.0 s, 1500–6500".
+std::string PullText(const PullSummary& pull);
+
+// Every pull found, by PullText, separated by "; ", for the message that
+// asks the user to choose.
 std::string PullListText(const PhysicsResult& result);
 
 }  // namespace ventrolla

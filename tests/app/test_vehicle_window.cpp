@@ -260,7 +260,7 @@ TEST_F(VehicleWindowTest, KeepingARunIsShownInTheMenuBar)
     EXPECT_EQ(line->toolTip().toStdString(), libraryPath_);
 }
 
-// A WAV the open command cannot take: the specified sentence first and
+// A WAV the open command cannot take: the program's own sentence first and
 // exact (in Czech in every language), then the pointer to the import in the
 // window's language. A ".dig" gets no pointer.
 TEST_F(VehicleWindowTest, AnUnsupportedWavPointsToTheImport)
@@ -300,7 +300,7 @@ TEST_F(VehicleWindowTest, TheDialogsStartInTheLastFolder)
     SetFileDialogPresenter([&] { return run; });
     SetFileDialogFolderObserver([&](const QString& initial) { shownIn = initial; });
     Action(w, "mnuopen")->trigger();
-    EXPECT_EQ(shownIn, QString()) << "the first open starts as specified";
+    EXPECT_EQ(shownIn, QString()) << "the first open starts in the current folder";
     ASSERT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
     Action(w, "mnuimport")->trigger();
     EXPECT_EQ(shownIn.toStdString(), folder);

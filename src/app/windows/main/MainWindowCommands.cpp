@@ -61,8 +61,8 @@ void MainWindow::OpenRecording()
 {
     if (busy_)
         return;
-    // The first open starts where the specification's dialog starts (the
-    // current folder); later ones in the folder of the last recording.
+    // The first open starts where the program's open dialog always started
+    // (the current folder); later ones in the folder of the last recording.
     const std::string path = ShowFileDialog(this, "Wav audio sample (*.wav);;Digital sample (*.dig)", 1,
                                             "Select a file", LastFolder());
     // A cancelled dialog changes nothing: the open recording stays the one

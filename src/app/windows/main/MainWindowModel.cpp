@@ -19,7 +19,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include <cstdio>
 
 namespace ventrolla {
 
@@ -107,11 +106,8 @@ void MainWindow::AskForPull()
     dialog->setWindowTitle(Localized("Volba tahu"));
     dialog->setLabelText(Localized("Tahy se neshodují (jiné převodové stupně?), zvolte jeden tah."));
     QStringList items;
-    for (const PullSummary& p : physics_.pulls) {
-        char line[96];
-        std::snprintf(line, sizeof line, " %d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart, p.rpmEnd);
-        items << QString::fromStdString(LocalizeText(kPullWord) + line);
-    }
+    for (const PullSummary& p : physics_.pulls)
+        items << QString::fromStdString(LocalizeText(kPullWord) + " " + PullText(p));
     dialog->setComboBoxItems(items);
     dialog->setOkButtonText(QStringLiteral("OK"));
     dialog->setCancelButtonText(Localized("Zrušit"));

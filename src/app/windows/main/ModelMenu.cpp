@@ -12,7 +12,6 @@
 #include <QMenuBar>
 #include <QSettings>
 
-#include <cstdio>
 
 namespace ventrolla {
 
@@ -176,11 +175,8 @@ void ModelMenu::ShowPulls(const std::vector<PullSummary>& pulls)
 {
     // Rebuilt only when the pulls change, not on every keystroke.
     std::string listed;
-    for (const PullSummary& p : pulls) {
-        char line[96];
-        std::snprintf(line, sizeof line, "%d %.3f %.3f %.0f %.0f;", p.index, p.start, p.end, p.rpmStart, p.rpmEnd);
-        listed += line;
-    }
+    for (const PullSummary& p : pulls)
+        listed += PullText(p) + ";";
     if (listed == shownPulls_ && !pullMenu_->actions().isEmpty())
         return;
     shownPulls_ = listed;
@@ -199,12 +195,8 @@ void ModelMenu::ShowPulls(const std::vector<PullSummary>& pulls)
         connect(a, &QAction::triggered, this, [this, pull] { ChoosePull(pull); });
     };
     add(QString::fromStdString(LocalizeText("Průměr shodných tahů")), 0);
-    for (const PullSummary& p : pulls) {
-        char times[96];
-        std::snprintf(times, sizeof times, " %d: %.1f–%.1f s, %.0f–%.0f", p.index, p.start, p.end, p.rpmStart,
-                      p.rpmEnd);
-        add(QString::fromStdString(LocalizeText(kPullWord) + times), p.index);
-    }
+    for (const PullSummary& p : pulls)
+        add(QString::fromStdString(LocalizeText(kPullWord) + " " + PullText(p)), p.index);
     AssignMnemonics(pullMenu_->actions());
     pullMenu_->setEnabled(choice_.physical);
 }

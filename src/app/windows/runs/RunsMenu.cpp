@@ -228,6 +228,30 @@ void RunsMenu::SaveVehicle()
     vehicleName_ = profile.name;
 }
 
+std::optional<VehicleProfile> RunsMenu::ChooseVehicle(WindowRunLibrary& library, const char* title)
+{
+    std::vector<VehicleProfile> profiles;
+    std::string error;
+    if (!library.library.ListVehicles(profiles, error)) {
+        ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
+        return std::nullopt;
+    }
+    if (profiles.empty()) {
+        ShowMessage(window_, MessageIcon::Information, RunsText("V knihovně není uložené žádné vozidlo."));
+        return std::nullopt;
+    }
+    QStringList names;
+    for (const VehicleProfile& p : profiles)
+        names << QString::fromStdString(p.name);
+    const std::optional<QString> chosen = AskChoice(window_, RunsText(title), RunsText("Vozidlo:"), names);
+    if (!chosen)
+        return std::nullopt;
+    const int index = static_cast<int>(names.indexOf(*chosen));
+    if (index < 0)
+        return std::nullopt;
+    return profiles[static_cast<size_t>(index)];
+}
+
 void RunsMenu::LoadVehicle()
 {
     if (!CanLoadVehicle())
@@ -235,28 +259,11 @@ void RunsMenu::LoadVehicle()
     WindowRunLibrary* library = Library();
     if (library == nullptr)
         return;
-    std::vector<VehicleProfile> profiles;
-    std::string error;
-    if (!library->library.ListVehicles(profiles, error)) {
-        ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
+    const std::optional<VehicleProfile> profile = ChooseVehicle(*library, "Načíst vozidlo…");
+    if (!profile)
         return;
-    }
-    if (profiles.empty()) {
-        ShowMessage(window_, MessageIcon::Information, RunsText("V knihovně není uložené žádné vozidlo."));
-        return;
-    }
-    QStringList names;
-    for (const VehicleProfile& p : profiles)
-        names << QString::fromStdString(p.name);
-    const std::optional<QString> chosen =
-        AskChoice(window_, RunsText("Načíst vozidlo…"), RunsText("Vozidlo:"), names);
-    if (!chosen)
-        return;
-    const int index = static_cast<int>(names.indexOf(*chosen));
-    if (index < 0)
-        return;
-    window_->LoadVehicleProfile(profiles[static_cast<size_t>(index)]);
-    vehicleName_ = profiles[static_cast<size_t>(index)].name;
+    window_->LoadVehicleProfile(*profile);
+    vehicleName_ = profile->name;
 }
 
 void RunsMenu::DeleteVehicle()
@@ -266,24 +273,11 @@ void RunsMenu::DeleteVehicle()
     WindowRunLibrary* library = WritableLibrary();
     if (library == nullptr)
         return;
-    std::vector<VehicleProfile> profiles;
+    const std::optional<VehicleProfile> chosen = ChooseVehicle(*library, "Smazat vozidlo…");
+    if (!chosen)
+        return;
+    const std::string name = chosen->name;
     std::string error;
-    if (!library->library.ListVehicles(profiles, error)) {
-        ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
-        return;
-    }
-    if (profiles.empty()) {
-        ShowMessage(window_, MessageIcon::Information, RunsText("V knihovně není uložené žádné vozidlo."));
-        return;
-    }
-    QStringList names;
-    for (const VehicleProfile& p : profiles)
-        names << QString::fromStdString(p.name);
-    const std::optional<QString> chosen =
-        AskChoice(window_, RunsText("Smazat vozidlo…"), RunsText("Vozidlo:"), names);
-    if (!chosen || !names.contains(*chosen))
-        return;
-    const std::string name = chosen->toStdString();
     if (!AskYesNo(window_, RunsText("Smazat vozidlo %1?").arg(Quoted(name))))
         return;
     if (!library->library.DeleteVehicle(name, error)) {

@@ -10,11 +10,14 @@
 // are not offered when the library can only be read; a library that cannot
 // be opened says why and the measurement goes on as before.
 
+#include "runs/KeptRun.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class QAction;
@@ -54,6 +57,9 @@ public:
 private:
     bool CanKeep() const;
     bool CanLoadVehicle() const;
+    // The profile the user picks from the library's list ("Vozidlo:"), or
+    // nothing (no profile, an error shown, or the choice cancelled).
+    std::optional<VehicleProfile> ChooseVehicle(WindowRunLibrary& library, const char* title);
     bool Idle() const;
     // The library, opened on first use; null (and the reason shown) when it
     // cannot be read.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -356,6 +357,7 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     const size_t middle = frames * frameSize >= kTwoThreadBytes ? frames / 2 : frames;
     FramesRead upper;
     std::thread helper;
+    std::atomic<bool> helperDone{false};
     if (middle < frames) {
         try {
             helper = std::thread([&] {
@@ -365,6 +367,7 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
                 } catch (const std::bad_alloc&) {
                     upper.error = ENOMEM;
                 }
+                helperDone.store(true, std::memory_order_release);
             });
         } catch (const std::system_error&) {
             // No second thread: this one reads the upper half after the lower.
@@ -381,9 +384,16 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
             helper.join();
         throw;
     }
-    if (helper.joinable())
+    if (helper.joinable()) {
+        // The upper half may still be read when the lower one is done: its
+        // progress is reported meanwhile, so the bar goes on moving.
+        while (!helperDone.load(std::memory_order_acquire)) {
+            report(false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         helper.join();
-    else if (middle < frames && lower.error == 0 && lower.frames == middle)
+        report(false);  // what the upper half read since the last look
+    } else if (middle < frames && lower.error == 0 && lower.frames == middle)
         upper = ConvertFramesOfFile(file.fd, result.format, middle, frames, samples + middle * repeat,
                                     countedAndReported);
     report(true);

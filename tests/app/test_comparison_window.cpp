@@ -154,7 +154,7 @@ protected:
         RunLibrary library(libraryPath_);
         std::vector<int64_t> ids;
         for (KeptRun run : runs) {
-            std::string error;
+            RunError error;
             EXPECT_TRUE(library.Keep(run, error)) << error;
             ids.push_back(run.id);
         }
@@ -206,7 +206,7 @@ TEST_F(RunsWindowTest, TheMenuOffersWhatThePhaseAllows)
     w.Runs()->KeepRun();
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty());
 }
@@ -228,7 +228,7 @@ TEST_F(RunsWindowTest, KeepsTheShownRunWithItsBoxesAndCurves)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -274,7 +274,7 @@ TEST_F(RunsWindowTest, KeepsAPhysicalRunAsPhysical)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -304,7 +304,7 @@ TEST_F(RunsWindowTest, AFailedPhysicalResultIsNotKept)
     w.Runs()->KeepRun();  // as Ctrl+S does, whatever the menu shows
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty()) << runs.front().model << " " << runs.front().maxPower;
 
@@ -374,7 +374,7 @@ TEST_F(RunsWindowTest, AVehicleProfileGoesBackIntoTheBoxesAndRecomputes)
     answer_ = NameAndNote{"without", ""};
     Action(w, "mnukeeprun")->trigger();
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
     ASSERT_EQ(list.size(), 2u);
     for (const RunSummary& r : list)
@@ -476,7 +476,7 @@ TEST_F(RunsWindowTest, RenameNoteDeleteAndUndo)
     c->EditNoteOfCurrent();
     EXPECT_EQ(asked_, (std::vector<AskFor>{AskFor::Name, AskFor::Note}));
     KeptRun run;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).Get(ids[1], run, error)) << error;
     EXPECT_EQ(run.name, "b renamed");
     EXPECT_EQ(run.note, "after the chip");
@@ -558,7 +558,7 @@ TEST_F(RunsWindowTest, NoExportReplacesTheRunLibrary)
         }
     }
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_EQ(runs.size(), 1u);
 }
@@ -763,7 +763,7 @@ TEST_F(RunsWindowTest, DeletedRunsComeBackAfterReopeningUntilEmptiedOnPurpose)
     EXPECT_FALSE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
     EXPECT_TRUE(c->StatusText().contains("Smazané běhy odstraněny natrvalo: 1")) << c->StatusText().toStdString();
     std::vector<RunSummary> deleted;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).ListDeleted(deleted, error)) << error;
     EXPECT_TRUE(deleted.empty());
     EXPECT_TRUE(messages_.empty());

@@ -1,7 +1,8 @@
-// Speed of opening the run library: a library of 1,000 and of 10,000 kept
-// runs (each with its curves of 100 points), opened and closed again as the
-// batch command and the windows do on every use. The goal is 50 ms for
-// 10,000 runs, however large the file grows.
+// Speed of opening the run library: libraries of 1,000 and 10,000 kept runs,
+// opened and closed again as the batch command and the windows do on every
+// use. Classic runs carry three curves of 100 points (22 MB for 10,000);
+// physical ones eight curves of 400 points with their bands (137 MB). The
+// goal is 50 ms for 10,000 runs.
 
 #include "runs/RunLibrary.h"
 
@@ -13,26 +14,41 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
 using namespace ventrolla;
 
-KeptRun MadeRun(int i)
+KeptRun MadeRun(int i, int points, bool bands)
 {
     KeptRun run;
     run.name = "run " + std::to_string(i);
     run.recordingPath = "/tmp/run.wav";
     run.model = "classic";
     run.correction = "none";
-    for (int k = 0; k < 100; ++k) {
-        const double x = k / 99.0;
-        run.curves.rpm.push_back(static_cast<float>(2000 + 4000 * x));
-        run.curves.power.push_back(static_cast<float>(20 + 60 * x - 20 * x * x + i % 7));
-        run.curves.torque.push_back(static_cast<float>(120 + 20 * x - 30 * x * x));
+    RunCurves& c = run.curves;
+    for (int k = 0; k < points; ++k) {
+        const double x = k / (points - 1.0);
+        const float power = static_cast<float>(20 + 60 * x - 20 * x * x + i % 7);
+        const float torque = static_cast<float>(120 + 20 * x - 30 * x * x);
+        c.rpm.push_back(static_cast<float>(2000 + 4000 * x));
+        c.power.push_back(power);
+        c.torque.push_back(torque);
+        if (bands) {
+            c.powerLow.push_back(power - 1.5f);
+            c.powerHigh.push_back(power + 1.5f);
+            c.torqueLow.push_back(torque - 2.0f);
+            c.torqueHigh.push_back(torque + 2.0f);
+            c.wheelPower.push_back(power * 0.88f);
+        }
     }
     run.maxPower = 60 + i % 7;
     run.maxPowerRpm = 6000;
@@ -59,11 +75,11 @@ void Double(QSqlQuery& q, const QString& table, const QString& skip, int count)
 // their curves with them.
 class FilledLibrary {
 public:
-    explicit FilledLibrary(int count) : path_(dir_.filePath("runs.sqlite").toStdString())
+    FilledLibrary(int count, int points, bool bands) : path_(dir_.filePath("runs.sqlite").toStdString())
     {
         {
             RunLibrary library(path_);
-            KeptRun run = MadeRun(0);
+            KeptRun run = MadeRun(0, points, bands);
             RunError error;
             library.Keep(run, error);
         }
@@ -89,14 +105,35 @@ private:
     std::string path_;
 };
 
+// The file's pages dropped from the system's cache, as after a restart.
+void Evict(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd >= 0) {
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// Arguments: runs, points a curve, with the physical model's bands (1) or not
+// (0), and whether the file is read from the disk each time (1) or from the
+// system's cache (0).
 void BM_OpenRunLibrary(benchmark::State& state)
 {
-    static std::map<int, std::unique_ptr<FilledLibrary>> libraries;
+    static std::map<std::tuple<int, int, bool>, std::unique_ptr<FilledLibrary>> libraries;
     const int count = static_cast<int>(state.range(0));
-    auto& filled = libraries[count];
+    const int points = static_cast<int>(state.range(1));
+    const bool bands = state.range(2) != 0;
+    const bool cold = state.range(3) != 0;
+    auto& filled = libraries[{count, points, bands}];
     if (!filled)
-        filled = std::make_unique<FilledLibrary>(count);
+        filled = std::make_unique<FilledLibrary>(count, points, bands);
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            Evict(filled->Path());
+            state.ResumeTiming();
+        }
         RunLibrary library(filled->Path());
         if (!library.IsOpen()) {
             state.SkipWithError("the library did not open");
@@ -104,8 +141,15 @@ void BM_OpenRunLibrary(benchmark::State& state)
         }
         benchmark::DoNotOptimize(library.IsOpen());
     }
-    state.SetLabel(std::to_string(count) + " runs");
+    const auto bytes = std::filesystem::file_size(filled->Path());
+    state.SetLabel(std::to_string(count) + (bands ? " physical" : " classic") + " runs, " +
+                   std::to_string(bytes / 1000000) + " MB" + (cold ? ", from the disk" : ""));
 }
-BENCHMARK(BM_OpenRunLibrary)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenRunLibrary)
+    ->Args({1000, 100, 0, 0})
+    ->Args({10000, 100, 0, 0})
+    ->Args({10000, 400, 1, 0})
+    ->Args({10000, 400, 1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

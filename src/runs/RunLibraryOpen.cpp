@@ -25,6 +25,10 @@ namespace {
 
 std::atomic<unsigned> connectionCounter{0};
 
+// The most of the file the check maps at once (SQLite caps it at its own
+// limit, 2 GB in Debian's build); the rest it reads as usual.
+constexpr qint64 kCheckMapBytes = qint64{1} << 30;
+
 // The library refused before SQLite saw it.
 RunError Refused(RunError::Kind kind, const std::string& path)
 {
@@ -102,18 +106,27 @@ bool RunLibrary::Connect(int busyTimeoutMs, bool readOnly, bool immutable, Failu
 bool RunLibrary::Check(Failure& failure)
 {
     QSqlQuery query(QSqlDatabase::database(Q(connection_), false));
-    if (!query.exec("PRAGMA quick_check")) {
-        failure = FailureOf(query.lastError());
-        return false;
-    }
+    // The check reads every page. Read through SQLite's own page cache it
+    // copies each page in and out of a cache far smaller than the file, which
+    // made opening a library of 10,000 runs with their bands cost ~85 ms;
+    // mapped into memory the pages are read where they lie, about a fifth of
+    // that. Only for the check: afterwards the connection reads as before.
+    query.exec(QString("PRAGMA mmap_size=%1").arg(kCheckMapBytes));
+    query.finish();
+    const bool ran = query.exec("PRAGMA quick_check");
     std::string problem;
-    while (query.next()) {
+    while (ran && query.next()) {
         const QString row = query.value(0).toString();
         if (row != "ok" && problem.empty())
             problem = S(row);
     }
-    if (query.lastError().isValid()) {
-        failure = FailureOf(query.lastError());
+    const Failure checkFailure = FailureOf(query.lastError());
+    const bool failed = !ran || query.lastError().isValid();
+    query.finish();
+    query.exec("PRAGMA mmap_size=0");
+    query.finish();
+    if (failed) {
+        failure = checkFailure;
         return false;
     }
     if (!problem.empty()) {

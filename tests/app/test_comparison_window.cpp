@@ -11,6 +11,7 @@
 #include "app/windows/runs/RunsTableModel.h"
 #include "i18n/Trans.h"
 #include "runs/RunLibrary.h"
+#include "runs/RunMessages.h"
 #include "support/Fixtures.h"
 #include "support/OffscreenApp.h"
 
@@ -614,6 +615,34 @@ TEST_F(RunsWindowTest, EnglishTexts)
     EXPECT_EQ(c->windowTitle(), "Run comparison");
     EXPECT_EQ(c->Table()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(TableColumn(*c, 5)[0], "classic");
+}
+
+// The message box names a library path holding '": ' and a double quote
+// whole, and translates the reason after it.
+TEST_F(RunsWindowTest, TheMessageBoxNamesAQuotedLibraryPathWholeInEnglish)
+{
+    const std::string data = dir_.File("d\": a \"b");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string path = data + "/Ventrolla/runs.sqlite";
+    {
+        RunLibrary made(path);
+        ASSERT_TRUE(made.IsOpen()) << made.OpenMessage();
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA user_version = 99"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    state_.languageSetting = "EN";
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ASSERT_FALSE(messages_.empty());
+    const std::string reason = LocalizeText(std::string(kReasonNewerProgram));
+    EXPECT_NE(reason, std::string(kReasonNewerProgram)) << "not translated";
+    EXPECT_EQ(messages_.front().text, LocalizeText(std::string(kLibraryCannotOpen)) + " \"" + path + "\": " + reason);
 }
 
 // One unit in the table, its sorting, the readout, the chart and every file,

@@ -11,6 +11,7 @@
 #include "app/windows/runs/RunsTableModel.h"
 #include "i18n/Trans.h"
 #include "runs/RunLibrary.h"
+#include "runs/RunMessages.h"
 #include "support/Fixtures.h"
 #include "support/OffscreenApp.h"
 
@@ -154,7 +155,7 @@ protected:
         RunLibrary library(libraryPath_);
         std::vector<int64_t> ids;
         for (KeptRun run : runs) {
-            std::string error;
+            RunError error;
             EXPECT_TRUE(library.Keep(run, error)) << error;
             ids.push_back(run.id);
         }
@@ -206,7 +207,7 @@ TEST_F(RunsWindowTest, TheMenuOffersWhatThePhaseAllows)
     w.Runs()->KeepRun();
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty());
 }
@@ -228,7 +229,7 @@ TEST_F(RunsWindowTest, KeepsTheShownRunWithItsBoxesAndCurves)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -274,7 +275,7 @@ TEST_F(RunsWindowTest, KeepsAPhysicalRunAsPhysical)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -304,7 +305,7 @@ TEST_F(RunsWindowTest, AFailedPhysicalResultIsNotKept)
     w.Runs()->KeepRun();  // as Ctrl+S does, whatever the menu shows
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty()) << runs.front().model << " " << runs.front().maxPower;
 
@@ -374,7 +375,7 @@ TEST_F(RunsWindowTest, AVehicleProfileGoesBackIntoTheBoxesAndRecomputes)
     answer_ = NameAndNote{"without", ""};
     Action(w, "mnukeeprun")->trigger();
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
     ASSERT_EQ(list.size(), 2u);
     for (const RunSummary& r : list)
@@ -476,7 +477,7 @@ TEST_F(RunsWindowTest, RenameNoteDeleteAndUndo)
     c->EditNoteOfCurrent();
     EXPECT_EQ(asked_, (std::vector<AskFor>{AskFor::Name, AskFor::Note}));
     KeptRun run;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).Get(ids[1], run, error)) << error;
     EXPECT_EQ(run.name, "b renamed");
     EXPECT_EQ(run.note, "after the chip");
@@ -558,7 +559,7 @@ TEST_F(RunsWindowTest, NoExportReplacesTheRunLibrary)
         }
     }
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_EQ(runs.size(), 1u);
 }
@@ -614,6 +615,34 @@ TEST_F(RunsWindowTest, EnglishTexts)
     EXPECT_EQ(c->windowTitle(), "Run comparison");
     EXPECT_EQ(c->Table()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(TableColumn(*c, 5)[0], "classic");
+}
+
+// The message box names a library path holding '": ' and a double quote
+// whole, and translates the reason after it.
+TEST_F(RunsWindowTest, TheMessageBoxNamesAQuotedLibraryPathWholeInEnglish)
+{
+    const std::string data = dir_.File("d\": a \"b");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string path = data + "/Ventrolla/runs.sqlite";
+    {
+        RunLibrary made(path);
+        ASSERT_TRUE(made.IsOpen()) << made.OpenMessage();
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA user_version = 99"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    state_.languageSetting = "EN";
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ASSERT_FALSE(messages_.empty());
+    const std::string reason = LocalizeText(std::string(kReasonNewerProgram));
+    EXPECT_NE(reason, std::string(kReasonNewerProgram)) << "not translated";
+    EXPECT_EQ(messages_.front().text, LocalizeText(std::string(kLibraryCannotOpen)) + " \"" + path + "\": " + reason);
 }
 
 // One unit in the table, its sorting, the readout, the chart and every file,
@@ -763,7 +792,7 @@ TEST_F(RunsWindowTest, DeletedRunsComeBackAfterReopeningUntilEmptiedOnPurpose)
     EXPECT_FALSE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
     EXPECT_TRUE(c->StatusText().contains("Smazané běhy odstraněny natrvalo: 1")) << c->StatusText().toStdString();
     std::vector<RunSummary> deleted;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).ListDeleted(deleted, error)) << error;
     EXPECT_TRUE(deleted.empty());
     EXPECT_TRUE(messages_.empty());

@@ -239,7 +239,7 @@ void ComparisonWindow::Reload(int64_t select)
     if (select != 0 && std::find(keep.begin(), keep.end(), select) == keep.end())
         keep.push_back(select);
     std::vector<RunSummary> runs, deleted;
-    std::string error;
+    RunError error;
     if (!library_->CanRead() || !library_->library.List(runs, error)) {
         lastMessage_ = LocalizedRunMessage(library_->CanRead() ? error : library_->library.OpenMessage()).toStdString();
         runs.clear();
@@ -325,15 +325,15 @@ const KeptRun* ComparisonWindow::Run(int64_t id)
     if (found != runs_.end())
         return &found->second;
     KeptRun run;
-    std::string error;
+    RunError error;
     if (!library_->library.Get(id, run, error)) {
         lastMessage_ = LocalizedRunMessage(error).toStdString();
         return nullptr;
     }
     // A moved or changed recording: the run is drawn from its stored curves, and that is said.
     std::string message;
-    if (CheckRecording(run, message) != RecordingState::Unchanged)
-        recordingNotes_[id] = LocalizedRunMessage(message).toStdString();
+    if (const RecordingState state = CheckRecording(run, message); state != RecordingState::Unchanged)
+        recordingNotes_[id] = LocalizedRecordingNote(state == RecordingState::Missing, run.recordingPath).toStdString();
     else
         recordingNotes_.erase(id);
     return &runs_.emplace(id, std::move(run)).first->second;
@@ -501,7 +501,7 @@ void ComparisonWindow::ShowStatus()
 {
     QStringList lines;
     if (library_->CanRead() && library_->library.IsReadOnly())
-        lines << LocalizedRunMessage(RunMessage(kLibraryReadOnly, library_->library.Path(), kRunsCannotBeKept));
+        lines << LocalizedRunMessage(ReadOnlyLibraryNotice(library_->library.Path()));
     if (tooMany_)
         lines << RunsText("Porovnat lze nejvýše šest běhů.");
     for (const std::string& note : runNotes_)
@@ -528,7 +528,7 @@ void ComparisonWindow::RenameCurrent()
     const auto named = AskNameAndNote(this, RunsText("Přejmenovat…"), {summary.name, summary.note}, AskFor::Name);
     if (!named)
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.Rename(id, named->name, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -548,7 +548,7 @@ void ComparisonWindow::EditNoteOfCurrent()
     const auto noted = AskNameAndNote(this, RunsText("Poznámka…"), {summary.name, summary.note}, AskFor::Note);
     if (!noted)
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.SetNote(id, noted->note, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -563,7 +563,7 @@ void ComparisonWindow::DeleteCurrent()
     const int64_t id = CurrentId();
     if (id == 0 || !library_->CanWrite())
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.Delete(id, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -578,7 +578,7 @@ void ComparisonWindow::UndoDelete()
     if (!canUndo_ || !library_->CanWrite())
         return;
     int64_t restored = 0;
-    std::string error;
+    RunError error;
     if (!library_->library.UndoDelete(restored, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         Reload();
@@ -596,7 +596,7 @@ void ComparisonWindow::EmptyDeleted()
     if (!AskChoice(this, RunsText("Odstranit smazané…"), RunsText("Smazané běhy nepůjde vrátit."), {answer}))
         return;
     int removed = 0;
-    std::string error;
+    RunError error;
     if (!library_->library.EmptyDeleted(removed, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;

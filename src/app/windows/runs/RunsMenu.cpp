@@ -140,7 +140,7 @@ WindowRunLibrary* RunsMenu::WritableLibrary()
         return nullptr;
     if (!library->CanWrite()) {
         ShowMessage(window_, MessageIcon::Error,
-                    LocalizedRunMessage(RunMessage(kLibraryReadOnly, library->library.Path(), kRunsCannotBeKept)));
+                    LocalizedRunMessage(ReadOnlyLibraryNotice(library->library.Path())));
         return nullptr;
     }
     return library;
@@ -159,7 +159,7 @@ void RunsMenu::KeepRun()
     window_->FillKeptRun(run);
     if (!vehicleName_.empty()) {
         VehicleProfile profile;
-        std::string ignored;
+        RunError ignored;
         if (library->library.GetVehicle(vehicleName_, profile, ignored) &&
             HoldsProfile(profile, window_->CurrentVehicleProfile(vehicleName_)))
             run.vehicleName = vehicleName_;
@@ -177,7 +177,7 @@ void RunsMenu::KeepRun()
     if (!FileSha256(run.recordingPath, run.recordingSha256, hashError))
         run.recordingSha256.clear();
 
-    std::string error;
+    RunError error;
     if (!library->library.Keep(run, error)) {
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -217,7 +217,7 @@ void RunsMenu::SaveVehicle()
         return;
     VehicleProfile profile = window_->CurrentVehicleProfile(named->name);
     VehicleProfile existing;
-    std::string error;
+    RunError error;
     if (library->library.GetVehicle(profile.name, existing, error) &&
         !AskYesNo(window_, RunsText("Vozidlo %1 už v knihovně je. Nahradit je?").arg(Quoted(profile.name))))
         return;
@@ -231,7 +231,7 @@ void RunsMenu::SaveVehicle()
 std::optional<VehicleProfile> RunsMenu::ChooseVehicle(WindowRunLibrary& library, const char* title)
 {
     std::vector<VehicleProfile> profiles;
-    std::string error;
+    RunError error;
     if (!library.library.ListVehicles(profiles, error)) {
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return std::nullopt;
@@ -277,7 +277,7 @@ void RunsMenu::DeleteVehicle()
     if (!chosen)
         return;
     const std::string name = chosen->name;
-    std::string error;
+    RunError error;
     if (!AskYesNo(window_, RunsText("Smazat vozidlo %1?").arg(Quoted(name))))
         return;
     if (!library->library.DeleteVehicle(name, error)) {

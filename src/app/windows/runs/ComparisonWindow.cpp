@@ -6,6 +6,7 @@
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/RunsTableModel.h"
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "draw/ComparisonExport.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "power/VehicleInputs.h"

@@ -10,6 +10,7 @@
 #include "app/windows/runs/RunsMenu.h"
 #include "app/windows/runs/RunsTableModel.h"
 #include "i18n/Trans.h"
+#include "runs/RecordingHash.h"
 #include "runs/RunLibrary.h"
 #include "runs/RunMessages.h"
 #include "support/Fixtures.h"
@@ -461,6 +462,73 @@ TEST_F(RunsWindowTest, TheComparisonOverlaysUpToSixRunsWithABaselineAndACursor)
     c->SelectRuns(all);
     EXPECT_EQ(c->View().runs.size(), 6u);
     EXPECT_TRUE(c->StatusText().contains("Porovnat lze nejvýše šest běhů."));
+}
+
+// The recording behind a run is read on a worker, once per state of the
+// file: selecting the run returns at once and the note follows; renaming or
+// a note reads nothing again; a rewritten file is read again.
+TEST_F(RunsWindowTest, TheRecordingIsReadOncePerStateAndOffTheWindowsThread)
+{
+    KeptRun kept = MadeRun("hashed", 1.0);
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 7));
+    std::string error;
+    ASSERT_TRUE(FileSha256(kept.recordingPath, kept.recordingSha256, error)) << error;
+    const int64_t id = KeepRuns({kept})[0];
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 8));  // changed since it was kept
+    const std::string changed(kRecordingChanged);
+
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    const uint64_t read = RecordingHashes().FilesRead();
+    c->SelectRuns({id});
+    ASSERT_EQ(c->View().runs.size(), 1u) << "drawn at once";
+    // The hash arrives through the window's event loop, never during the selection.
+    EXPECT_FALSE(c->StatusText().contains(QString::fromStdString(changed))) << c->StatusText().toStdString();
+    QTRY_VERIFY(c->StatusText().contains(QString::fromStdString(changed)));
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+
+    answer_ = NameAndNote{"renamed", "noted"};
+    c->RenameCurrent();
+    c->EditNoteOfCurrent();
+    c->SelectRuns({});
+    c->SelectRuns({id});
+    EXPECT_TRUE(c->StatusText().contains(QString::fromStdString(changed))) << "known at once";
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+
+    // The recording back as it was kept: read again, and the note goes.
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 7));
+    c->RenameCurrent();
+    QTRY_COMPARE(RecordingHashes().FilesRead(), read + 2);
+    QTRY_VERIFY(RecordingHashes().Known(kept.recordingPath).has_value());
+    QApplication::processEvents();
+    EXPECT_FALSE(c->StatusText().contains(QString::fromStdString(changed))) << c->StatusText().toStdString();
+}
+
+// Keeping reads the recording once, on a worker started while the name is
+// asked; the comparison then knows it without reading it again.
+TEST_F(RunsWindowTest, KeepingReadsTheRecordingOnceAndTheComparisonReusesIt)
+{
+    MainWindow w(state_);
+    OpenAndAnalyse(w, "kept once.wav");
+    const uint64_t read = RecordingHashes().FilesRead();
+    Action(w, "mnukeeprun")->trigger();
+    ASSERT_TRUE(messages_.empty()) << messages_.front().text;
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+    EXPECT_FALSE(w.IsBusy());
+
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    std::vector<RunSummary> list;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
+    ASSERT_EQ(list.size(), 1u);
+    c->SelectRuns({list[0].id});
+    QApplication::processEvents();
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+    EXPECT_FALSE(c->StatusText().contains("běh se kreslí z uložených křivek")) << c->StatusText().toStdString();
 }
 
 TEST_F(RunsWindowTest, RenameNoteDeleteAndUndo)

@@ -3,6 +3,7 @@
 #include "app/batch/BatchSupport.h"
 #include "app/batch/ReportExport.h"
 #include "draw/ComparisonChart.h"
+#include "draw/ComparisonExport.h"
 #include "draw/PictureAreas.h"
 #include "draw/PowerChart.h"
 #include "draw/RunExport.h"

@@ -2,9 +2,11 @@
 
 #include "app/windows/Messages.h"
 #include "app/windows/runs/ComparisonChartView.h"
+#include "app/windows/runs/RecordingHashWorker.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/RunsTableModel.h"
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "draw/ComparisonExport.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "power/VehicleInputs.h"
@@ -89,6 +91,8 @@ ComparisonWindow::ComparisonWindow(std::shared_ptr<WindowRunLibrary> library, QW
     setWindowTitle(RunsText("Porovnání běhů"));
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
+    hashes_ = new RecordingHashWorker(this);
+    connect(hashes_, &RecordingHashWorker::hashed, this, &ComparisonWindow::RecordingHashed);
     BuildLayout();
     Reload();
     // Power in the unit of the run kept last, until the user chooses another.
@@ -330,13 +334,42 @@ const KeptRun* ComparisonWindow::Run(int64_t id)
         lastMessage_ = LocalizedRunMessage(error).toStdString();
         return nullptr;
     }
-    // A moved or changed recording: the run is drawn from its stored curves, and that is said.
+    const KeptRun* kept = &runs_.emplace(id, std::move(run)).first->second;
+    NoteRecording(*kept);
+    return kept;
+}
+
+// A moved or changed recording: the run is drawn from its stored curves, and
+// that is said. A recording whose hash is not known yet is read on the
+// worker; the note follows when it is known.
+void ComparisonWindow::NoteRecording(const KeptRun& run)
+{
+    const std::optional<RecordingHashResult> now = RecordingHashes().Known(run.recordingPath);
+    if (!now) {
+        recordingNotes_.erase(run.id);
+        hashes_->Request(run.recordingPath);
+        return;
+    }
     std::string message;
-    if (const RecordingState state = CheckRecording(run, message); state != RecordingState::Unchanged)
-        recordingNotes_[id] = LocalizedRecordingNote(state == RecordingState::Missing, run.recordingPath).toStdString();
+    if (const RecordingState state = RecordingStateOf(run, *now, message); state != RecordingState::Unchanged)
+        recordingNotes_[run.id] =
+            LocalizedRecordingNote(state == RecordingState::Missing, run.recordingPath).toStdString();
     else
-        recordingNotes_.erase(id);
-    return &runs_.emplace(id, std::move(run)).first->second;
+        recordingNotes_.erase(run.id);
+}
+
+void ComparisonWindow::RecordingHashed(const QString& path)
+{
+    const std::string hashed = path.toStdString();
+    bool shown = false;
+    for (const auto& [id, run] : runs_) {
+        if (run.recordingPath != hashed)
+            continue;
+        NoteRecording(run);
+        shown = shown || std::any_of(view_.runs.begin(), view_.runs.end(), [&](const ComparedRun& c) { return c.id == id; });
+    }
+    if (shown)
+        UpdateOverlay();
 }
 
 void ComparisonWindow::UpdateOverlay()

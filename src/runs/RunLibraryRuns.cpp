@@ -214,10 +214,23 @@ bool RunLibrary::Delete(int64_t id, RunError& error)
                 return false;
             }
             exists.finish();
+            // Undo takes back the run deleted last, by this time: to the
+            // millisecond, and always after the latest waiting delete, so two
+            // deletes within one millisecond (or a clock set back) keep their order.
+            QSqlQuery latest(db);
+            latest.prepare("SELECT MAX(deleted_at) FROM runs");
+            if (!Exec(latest, "SELECT", f.code, f.text))
+                return false;
+            QDateTime stamp = QDateTime::currentDateTimeUtc();
+            if (latest.next() && !latest.value(0).isNull()) {
+                const QDateTime last = QDateTime::fromString(latest.value(0).toString(), Qt::ISODateWithMs);
+                if (last.isValid() && stamp <= last)
+                    stamp = last.addMSecs(1);
+            }
+            latest.finish();
             QSqlQuery mark(db);
             mark.prepare("UPDATE runs SET deleted_at = ? WHERE id = ?");
-            // To the millisecond: undo finds the run deleted last even among quick deletes.
-            mark.addBindValue(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
+            mark.addBindValue(stamp.toUTC().toString(Qt::ISODateWithMs));
             mark.addBindValue(QVariant(static_cast<qlonglong>(id)));
             return Exec(mark, "UPDATE", f.code, f.text);
         },

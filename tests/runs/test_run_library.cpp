@@ -9,6 +9,7 @@
 #include "support/Fixtures.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -196,6 +197,30 @@ TEST(RunLibrary, RenamesAndNotesOnlyARunThatIsThere)
     ASSERT_TRUE(library.Get(run.id, back, error)) << error;
     EXPECT_EQ(back.name, "po úpravě");
     EXPECT_EQ(ListedNames(library), std::vector<std::string>{"po úpravě"});
+}
+
+// Undo takes back the run deleted last, even when the clock cannot tell the
+// deletes apart: within one millisecond, or after the clock was set back (an
+// earlier delete stamped a minute ahead stands for both).
+TEST(RunLibrary, UndoTakesBackTheRunDeletedLastWhateverTheClockSays)
+{
+    test::TempDir dir;
+    RunLibrary library(dir.File("runs.sqlite"));
+    RunError error;
+    KeptRun a = SampleRun("a", 1), b = SampleRun("b", 2);
+    for (KeptRun* r : {&a, &b})
+        ASSERT_TRUE(library.Keep(*r, error)) << error;
+    ASSERT_TRUE(library.Delete(b.id, error)) << error;
+    const std::string ahead =
+        QDateTime::currentDateTimeUtc().addSecs(60).toString(Qt::ISODateWithMs).toStdString();
+    test::QueryValue(library.Path(), "UPDATE runs SET deleted_at = '" + ahead + "' WHERE id = " + std::to_string(b.id));
+    ASSERT_EQ(test::QueryValue(library.Path(), "SELECT deleted_at FROM runs WHERE id = " + std::to_string(b.id)), ahead);
+    ASSERT_TRUE(library.Delete(a.id, error)) << error;
+    int64_t restored = 0;
+    ASSERT_TRUE(library.UndoDelete(restored, error)) << error;
+    EXPECT_EQ(restored, a.id);
+    ASSERT_TRUE(library.UndoDelete(restored, error)) << error;
+    EXPECT_EQ(restored, b.id);
 }
 
 TEST(RunLibrary, DeletedRunsWaitUntilEmptiedAndComeBackAfterReopening)

@@ -46,7 +46,12 @@ TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
             (void)!read(start[0], &byte, 1);  // both begin together
             int failures = 0;
             {
-                RunLibrary library(path);
+                // SQLite's lock is not fair: a process keeping run after run
+                // can hold off the other longer than the program's 5 s wait
+                // on a loaded machine (a locked library is then reported, not
+                // lost). What counts here is that nothing is lost or mixed, so
+                // the two wait as long as it takes.
+                RunLibrary library(path, 120000);
                 for (int i = 0; i < kRunsEach; ++i) {
                     KeptRun run = test::SampleRun(RunName(process, i), Seed(process, i), 99);
                     RunError error;

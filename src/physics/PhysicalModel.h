@@ -34,6 +34,7 @@
 //   (or PhysicsFailureSentence for the batch command).
 
 #include "physics/AirCorrection.h"
+#include "physics/ModelBoxes.h"
 #include "physics/PhysicsFit.h"
 #include "physics/PulseTiming.h"
 #include "power/VehicleInputs.h"
@@ -52,15 +53,29 @@ inline constexpr double kDefaultRollingResistance = 0.013;
 inline constexpr double kGravity = 9.80665;
 
 // The model's own settings, as texts the user typed; an empty text takes the default.
+// The boxes of ModelBoxes.h: rollingResistanceText (c_rr; default
+// kDefaultRollingResistance), inertiaFactorText (λ; default 1.04 + 0.0025 ·
+// (i_g · i_f)²), humidityText (relative humidity in %; default dry air).
 struct PhysicsInputs {
-    std::string rollingResistanceText;  // c_rr; default kDefaultRollingResistance
-    std::string inertiaFactorText;      // λ; default 1.04 + 0.0025 · (i_g · i_f)²
-    std::string humidityText;           // relative humidity in %; default dry air
+#define VENTROLLA_MODEL_MEMBER(member, key, option, caption, defaultText, help, kind) \
+    std::string member = defaultText;
+    VENTROLLA_MODEL_BOXES(VENTROLLA_MODEL_MEMBER)
+#undef VENTROLLA_MODEL_MEMBER
     CorrectionStandard correction = kDefaultCorrection;
     int pull = 0;                       // the pull to take, from 1; 0: the average of those that agree
     // The direction of each pull: empty (not known), "alternate" (1st, 3rd, …
     // one way, 2nd, 4th, … back), or one letter a or b per pull found.
     std::string directionsText;
+};
+
+using ModelBox = BoxRow<PhysicsInputs>;
+
+// Every box of the physical model, in the order of the options' help.
+inline constexpr ModelBox kModelBoxes[] = {
+#define VENTROLLA_MODEL_ROW(member, key, option, caption, defaultText, help, kind) \
+    {key, option, caption, defaultText, help, BoxKind::kind, &PhysicsInputs::member},
+    VENTROLLA_MODEL_BOXES(VENTROLLA_MODEL_ROW)
+#undef VENTROLLA_MODEL_ROW
 };
 
 // True when `text` is a directions text the model can read (as above),

@@ -78,6 +78,15 @@ inline constexpr ModelBox kModelBoxes[] = {
 #undef VENTROLLA_MODEL_ROW
 };
 
+// The key of the model box that `member` holds ("" for none).
+constexpr const char* ModelBoxKey(std::string PhysicsInputs::*member)
+{
+    for (const ModelBox& box : kModelBoxes)
+        if (box.member == member)
+            return box.key;
+    return "";
+}
+
 // True when `text` is a directions text the model can read (as above),
 // whatever number of pulls it is later used with.
 bool DirectionsTextValid(const std::string& text);

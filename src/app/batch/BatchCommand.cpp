@@ -275,15 +275,18 @@ std::string Shown(const std::string& message)
 // The option that fills the box a failed calculation names, as " (--gear)".
 std::string OptionOfBox(PowerFailure failure)
 {
+    const auto one = [](const std::string& option) { return " (" + option + ")"; };
     switch (failure) {
-    case PowerFailure::FinalDrive: return " (--final-drive)";
-    case PowerFailure::Gear: return " (--gear)";
-    case PowerFailure::WheelSize: return " (--rim, --tyre-width, --profile)";
-    case PowerFailure::Mass: return " (--mass)";
-    case PowerFailure::Temperature: return " (--temperature)";
-    case PowerFailure::Pressure: return " (--pressure)";
-    case PowerFailure::FrontalArea: return " (--area)";
-    case PowerFailure::Losses: return " (--losses)";
+    case PowerFailure::FinalDrive: return one(OptionOf(&VehicleInputs::txtprev1));
+    case PowerFailure::Gear: return one(OptionOf(&VehicleInputs::txtprev2));
+    case PowerFailure::WheelSize:
+        return one(OptionOf(&VehicleInputs::r1) + ", " + OptionOf(&VehicleInputs::r2) + ", " +
+                   OptionOf(&VehicleInputs::r3));
+    case PowerFailure::Mass: return one(OptionOf(&VehicleInputs::tvaha));
+    case PowerFailure::Temperature: return one(OptionOf(&VehicleInputs::txtteplota));
+    case PowerFailure::Pressure: return one(OptionOf(&VehicleInputs::txttlak));
+    case PowerFailure::FrontalArea: return one(OptionOf(&VehicleInputs::txtplocha));
+    case PowerFailure::Losses: return one(OptionOf(&VehicleInputs::txtztr));
     default: return {};
     }
 }

@@ -209,26 +209,46 @@ void AddModelJson(Json& object, const MeasurementState& s, const BatchModelOptio
         .Add("torqueHigh", Json::Numbers(s.torqueHigh));
 }
 
+std::string OptionOf(std::string VehicleInputs::*member)
+{
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.member == member)
+            return box.option;
+    return {};
+}
+
+std::string OptionOf(std::string PhysicsInputs::*member)
+{
+    for (const ModelBox& box : kModelBoxes)
+        if (box.member == member)
+            return box.option;
+    return {};
+}
+
 std::string OptionOfPhysicsBox(PhysicsFailure failure)
 {
+    const auto one = [](const std::string& option) { return " (" + option + ")"; };
     switch (failure) {
-    case PhysicsFailure::FinalDrive: return " (--final-drive)";
-    case PhysicsFailure::Gear: return " (--gear)";
-    case PhysicsFailure::WheelSize: return " (--rim, --tyre-width, --profile)";
-    case PhysicsFailure::Mass: return " (--mass)";
-    case PhysicsFailure::Temperature: return " (--temperature)";
-    case PhysicsFailure::Pressure: return " (--pressure)";
-    case PhysicsFailure::FrontalArea: return " (--area)";
-    case PhysicsFailure::DragCoefficient: return " (--drag)";
-    case PhysicsFailure::Losses: return " (--losses)";
-    case PhysicsFailure::RollingResistance: return " (--rolling-resistance)";
-    case PhysicsFailure::InertiaFactor: return " (--inertia-factor)";
-    case PhysicsFailure::Humidity: return " (--humidity)";
-    case PhysicsFailure::PulsesPerRev: return " (--ppr)";
-    case PhysicsFailure::Directions: return " (--directions)";
-    case PhysicsFailure::NoSuchPull: return " (--pull)";
-    case PhysicsFailure::PullsDisagree: return " (--pull)";
-    case PhysicsFailure::CorrectionRange: return " (--temperature, --pressure, --correction)";
+    case PhysicsFailure::FinalDrive: return one(OptionOf(&VehicleInputs::txtprev1));
+    case PhysicsFailure::Gear: return one(OptionOf(&VehicleInputs::txtprev2));
+    case PhysicsFailure::WheelSize:
+        return one(OptionOf(&VehicleInputs::r1) + ", " + OptionOf(&VehicleInputs::r2) + ", " +
+                   OptionOf(&VehicleInputs::r3));
+    case PhysicsFailure::Mass: return one(OptionOf(&VehicleInputs::tvaha));
+    case PhysicsFailure::Temperature: return one(OptionOf(&VehicleInputs::txtteplota));
+    case PhysicsFailure::Pressure: return one(OptionOf(&VehicleInputs::txttlak));
+    case PhysicsFailure::FrontalArea: return one(OptionOf(&VehicleInputs::txtplocha));
+    case PhysicsFailure::DragCoefficient: return one(OptionOf(&VehicleInputs::txttreni));
+    case PhysicsFailure::Losses: return one(OptionOf(&VehicleInputs::txtztr));
+    case PhysicsFailure::RollingResistance: return one(OptionOf(&PhysicsInputs::rollingResistanceText));
+    case PhysicsFailure::InertiaFactor: return one(OptionOf(&PhysicsInputs::inertiaFactorText));
+    case PhysicsFailure::Humidity: return one(OptionOf(&PhysicsInputs::humidityText));
+    case PhysicsFailure::PulsesPerRev: return one("--ppr");
+    case PhysicsFailure::Directions: return one("--directions");
+    case PhysicsFailure::NoSuchPull: return one("--pull");
+    case PhysicsFailure::PullsDisagree: return one("--pull");
+    case PhysicsFailure::CorrectionRange:
+        return one(OptionOf(&VehicleInputs::txtteplota) + ", " + OptionOf(&VehicleInputs::txttlak) + ", --correction");
     default: return {};
     }
 }

@@ -53,6 +53,10 @@ void AddPullsJson(Json& object, const PhysicsResult& result);
 // --summary's line per pull, when there are several ("" for one).
 std::string PullSummaryLines(const PhysicsResult& result, std::string_view unit);
 
+// The batch command's option of a vehicle box or a model box.
+std::string OptionOf(std::string VehicleInputs::*member);
+std::string OptionOf(std::string PhysicsInputs::*member);
+
 // The option that fills the box a failed physical model names, as " (--gear)".
 std::string OptionOfPhysicsBox(PhysicsFailure failure);
 

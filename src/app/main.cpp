@@ -1,5 +1,6 @@
 #include "app/ModuleFile.h"
 #include "app/batch/BatchCommand.h"
+#include "app/capture/SoundSystemExit.h"
 #include "i18n/ProgramFolder.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
@@ -70,7 +71,11 @@ int main(int argc, char* argv[])
     // A write beyond the file-size limit fails with a message; SIGINT and
     // SIGTERM remove a half-written temporary file.
     ventrolla::InstallWriteSignalHandling();
-    if (ventrolla::IsBatchInvocation(args))
-        return ventrolla::FinishStandardOutput(ventrolla::RunBatchCommand(args, std::cout, std::cerr), std::cerr);
+    if (ventrolla::IsBatchInvocation(args)) {
+        const int status =
+            ventrolla::FinishStandardOutput(ventrolla::RunBatchCommand(args, std::cout, std::cerr), std::cerr);
+        ventrolla::EndAfterSoundSystem(status);
+        return status;
+    }
     return RunWindows(argc, argv);
 }

@@ -1,5 +1,7 @@
 #include "app/capture/QtAudioInput.h"
 
+#include "app/capture/SoundSystemExit.h"
+
 #include <QAudioSource>
 #include <QMediaDevices>
 
@@ -25,6 +27,7 @@ std::optional<SampleKind> KindOf(QAudioFormat::SampleFormat f)
 
 std::vector<InputDeviceInfo> InputDevices()
 {
+    NoteSoundSystemUsed();
     std::vector<InputDeviceInfo> list;
     for (const QAudioDevice& d : QMediaDevices::audioInputs())
         list.push_back({d.id().toStdString(), d.description().toStdString(), d.isDefault()});
@@ -34,6 +37,7 @@ std::vector<InputDeviceInfo> InputDevices()
 
 std::optional<QAudioDevice> FindInputDevice(const std::string& name)
 {
+    NoteSoundSystemUsed();
     if (name.empty()) {
         const QAudioDevice d = QMediaDevices::defaultAudioInput();
         if (d.isNull())
@@ -81,6 +85,7 @@ QAudioFormat ChooseInputFormat(const QAudioDevice& device, int channels)
 QtAudioInput::QtAudioInput(const QAudioDevice& device, int channels, QObject* parent)
     : QObject(parent), device_(device)
 {
+    NoteSoundSystemUsed();
     qtFormat_ = ChooseInputFormat(device, std::max(1, channels));
     format_.rate = qtFormat_.sampleRate();
     format_.channels = qtFormat_.channelCount();

@@ -3,6 +3,7 @@
 // so the batch command never maps Qt Widgets, Qt WebEngine and the rest of
 // what the windows need.
 
+#include "app/capture/SoundSystemExit.h"
 #include "app/windows/ProgramShell.h"
 #include "app/windows/ReportRequest.h"
 #include "draw/ProgramFonts.h"
@@ -14,9 +15,9 @@
 #include <cstdlib>
 #include <string>
 
-// The one entry point the program looks up: runs the windows until the last
-// one closes and returns the exit status.
-extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int argc, char** argv)
+namespace {
+
+int RunWindows(int argc, char** argv)
 {
     // The module keeps its own copy of the file-writing code; its signal
     // handlers are the ones that must clean up the windows' temporary files.
@@ -43,4 +44,17 @@ extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int ar
     ventrolla::ProgramShell shell(&ventrolla::RequestReport);
     shell.Start(splashMs, recording);
     return app.exec();
+}
+
+}  // namespace
+
+// The one entry point the program looks up: runs the windows until the last
+// one closes and returns the exit status.
+extern "C" __attribute__((visibility("default"))) int VentrollaRunWindows(int argc, char** argv)
+{
+    const int status = RunWindows(argc, argv);
+    // The windows and the application are gone (settings written, files
+    // closed); after a recording the sound system's teardown is skipped.
+    ventrolla::EndAfterSoundSystem(status);
+    return status;
 }

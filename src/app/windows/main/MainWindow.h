@@ -104,7 +104,7 @@ public:
     // False too when the physical model, chosen, could not finish.
     bool PowerComputed() const
     {
-        return powerFailure_ == PowerFailure::None && physicsFailure_ == PhysicsFailure::None;
+        return powerFailure_ == PowerFailure::None && physics_.ok();
     }
     // The boxes and the measurement record's results as a kept run holds them.
     void FillKeptRun(KeptRun& run) const;
@@ -211,8 +211,7 @@ private:
     PowerFailure powerFailure_ = PowerFailure::None;  // why the last calculation stopped
     int fitProgressDelayMs_ = 250;
     ModelMenu* modelMenu_ = nullptr;
-    PhysicsFailure physicsFailure_ = PhysicsFailure::None;  // why the physical model stopped
-    PhysicsResult physics_;     // the physical model's last result (its pulls for the speed chart)
+    PhysicsResult physics_;     // the physical model's last result, its failure and its pulls
     PhysicsFitCache fitCache_;  // its fit, kept while only the vehicle boxes change
     std::string askedPulls_;    // the pulls the window last asked about
 

@@ -54,7 +54,6 @@ bool MainWindow::PhysicalModelChosen() const
 
 void MainWindow::ApplyCalculationModel(bool results)
 {
-    physicsFailure_ = PhysicsFailure::None;
     physics_ = PhysicsResult{};
     if (!results || !PhysicalModelChosen()) {
         ClearPhysicalResults(state_);
@@ -70,7 +69,6 @@ void MainWindow::ApplyCalculationModel(bool results)
     const double to = MarkerTime(markers.endMarkerLeft, last, curve_.chart);
     physics_ = RecomputePhysical(state_, CurrentSignalSettings(), txpomer_->text().toStdString(),
                                  CurrentVehicleInputs(), modelMenu_->Choice().inputs, from, to, &fitCache_);
-    physicsFailure_ = physics_.failure;
     ShowPulls(last);
 }
 
@@ -84,10 +82,10 @@ void MainWindow::ShowPulls(double lastPulseTime)
     std::vector<PullSpan> spans;
     for (const PullSummary& p : physics_.pulls)
         spans.push_back({p.index, p.start, p.end, p.used});
-    if (spans.size() > 1 || physicsFailure_ == PhysicsFailure::PullsDisagree)
+    if (spans.size() > 1 || physics_.failure == PhysicsFailure::PullsDisagree)
         DrawPullSpans(pct_, spans, lastPulseTime, curve_.chart, [](const std::string& t) { return LocalizeText(t); });
     pctBox_->Refresh();
-    if (physicsFailure_ != PhysicsFailure::PullsDisagree)
+    if (physics_.failure != PhysicsFailure::PullsDisagree)
         return;
     const std::string pullsText = PullListText(physics_);
     if (pullsText == askedPulls_)
@@ -98,7 +96,7 @@ void MainWindow::ShowPulls(double lastPulseTime)
 
 void MainWindow::AskForPull()
 {
-    if (physicsFailure_ != PhysicsFailure::PullsDisagree || physics_.pulls.empty())
+    if (physics_.failure != PhysicsFailure::PullsDisagree || physics_.pulls.empty())
         return;
     auto* dialog = new QInputDialog(this);
     dialog->setObjectName("frmtah");
@@ -122,11 +120,11 @@ void MainWindow::AskForPull()
 void MainWindow::DrawModelResults(Picture& target)
 {
     DrawModelNotes(target, state_, [](const std::string& t) { return LocalizeText(t); });
-    if (physicsFailure_ == PhysicsFailure::None)
+    if (physics_.failure == PhysicsFailure::None)
         return;
     std::vector<std::string> lines = {LocalizeText(kPowerNotComputedText),
-                                      LocalizeText(PhysicsFailureReason(physicsFailure_))};
-    if (const std::string_view box = PhysicsFailureBox(physicsFailure_); !box.empty())
+                                      LocalizeText(PhysicsFailureReason(physics_.failure))};
+    if (const std::string_view box = PhysicsFailureBox(physics_.failure); !box.empty())
         lines.push_back('"' + LocalizeText(box) + '"');
     DrawFailureReason(target, lines);
 }

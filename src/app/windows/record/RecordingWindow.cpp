@@ -1,6 +1,7 @@
 #include "app/windows/record/RecordingWindow.h"
 
 #include "app/capture/Capture.h"
+#include "app/capture/SoundSystemExit.h"
 #include "app/windows/Messages.h"
 #include "app/windows/Questions.h"
 #include "app/windows/record/RecordingSetup.h"
@@ -201,6 +202,7 @@ RecordingWindow::RecordingWindow(RecordingInputs inputs, std::function<AnalysisI
 
     // The system's inputs come and go (a sound server restarted, a USB card
     // plugged in): the list follows them while nothing records.
+    NoteSoundSystemUsed();
     auto* media = new QMediaDevices(this);
     connect(media, &QMediaDevices::audioInputsChanged, this, [this] { InputsChanged(); });
     // Ctrl+W (and Esc, keyPressEvent) close the window; a recording is

@@ -78,6 +78,15 @@ inline constexpr ModelBox kModelBoxes[] = {
 #undef VENTROLLA_MODEL_ROW
 };
 
+// The caption of the model box `member` holds ("" for none).
+constexpr const char* ModelBoxCaption(std::string PhysicsInputs::*member)
+{
+    for (const ModelBox& box : kModelBoxes)
+        if (box.member == member)
+            return box.caption;
+    return "";
+}
+
 // The key of the model box that `member` holds ("" for none).
 constexpr const char* ModelBoxKey(std::string PhysicsInputs::*member)
 {

@@ -48,5 +48,14 @@ inline constexpr VehicleBox kVehicleBoxes[] = {
 #undef VENTROLLA_VEHICLE_ROW
 };
 
+// The caption of the vehicle box `member` holds ("" for none).
+constexpr const char* VehicleBoxCaption(std::string VehicleInputs::*member)
+{
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.member == member)
+            return box.caption;
+    return "";
+}
+
 
 }  // namespace ventrolla

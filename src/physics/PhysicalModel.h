@@ -81,13 +81,13 @@ inline constexpr ModelBox kModelBoxes[] = {
 // The caption of the model box `member` holds ("" for none).
 constexpr const char* ModelBoxCaption(std::string PhysicsInputs::*member)
 {
-    for (const ModelBox& box : kModelBoxes)
-        if (box.member == member)
-            return box.caption;
-    return "";
+    const ModelBox* box = FindBox(kModelBoxes, member);
+    return box ? box->caption : "";
 }
 
 // The key of the model box that `member` holds ("" for none).
+// (A loop of its own: it names the kept boxes' keys at compile time, where
+// GCC does not take the comparison of FindBox's pointer with null.)
 constexpr const char* ModelBoxKey(std::string PhysicsInputs::*member)
 {
     for (const ModelBox& box : kModelBoxes)

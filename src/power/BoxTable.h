@@ -3,6 +3,7 @@
 // what the command line, the JSON outputs, the window, the run library and
 // the vehicle profiles need to know of one box that holds typed text.
 
+#include <cstddef>
 #include <string>
 
 namespace ventrolla {
@@ -22,5 +23,15 @@ struct BoxRow {
     BoxKind kind;
     std::string Inputs::*member;
 };
+
+// The row of `rows` that describes `member`, or nullptr.
+template <typename Inputs, size_t N>
+constexpr const BoxRow<Inputs>* FindBox(const BoxRow<Inputs> (&rows)[N], std::string Inputs::*member)
+{
+    for (const BoxRow<Inputs>& row : rows)
+        if (row.member == member)
+            return &row;
+    return nullptr;
+}
 
 }  // namespace ventrolla

@@ -48,13 +48,11 @@ inline constexpr VehicleBox kVehicleBoxes[] = {
 #undef VENTROLLA_VEHICLE_ROW
 };
 
-// The caption of the vehicle box `member` holds ("" for none).
+// The caption of the vehicle box `member` holds.
 constexpr const char* VehicleBoxCaption(std::string VehicleInputs::*member)
 {
-    for (const VehicleBox& box : kVehicleBoxes)
-        if (box.member == member)
-            return box.caption;
-    return "";
+    const VehicleBox* box = FindBox(kVehicleBoxes, member);
+    return box ? box->caption : "";
 }
 
 

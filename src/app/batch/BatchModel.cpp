@@ -211,18 +211,14 @@ void AddModelJson(Json& object, const MeasurementState& s, const BatchModelOptio
 
 std::string OptionOf(std::string VehicleInputs::*member)
 {
-    for (const VehicleBox& box : kVehicleBoxes)
-        if (box.member == member)
-            return box.option;
-    return {};
+    const VehicleBox* box = FindBox(kVehicleBoxes, member);
+    return box ? box->option : "";
 }
 
 std::string OptionOf(std::string PhysicsInputs::*member)
 {
-    for (const ModelBox& box : kModelBoxes)
-        if (box.member == member)
-            return box.option;
-    return {};
+    const ModelBox* box = FindBox(kModelBoxes, member);
+    return box ? box->option : "";
 }
 
 std::string OptionOfPhysicsBox(PhysicsFailure failure)

@@ -55,7 +55,7 @@ void FillLibrary(const std::string& path, int count)
     {
         RunLibrary library(path);
         KeptRun run = MadeRun(0);
-        std::string error;
+        RunError error;
         library.Keep(run, error);
     }
     {
@@ -105,7 +105,8 @@ void BM_KeepRun(benchmark::State& state)
         KeptRun run = MadeRun(++i);
         run.recordingPath = recording;
         FileSha256(recording, run.recordingSha256, error);
-        library.Keep(run, error);
+        RunError failure;
+        library.Keep(run, failure);
     }
 }
 BENCHMARK(BM_KeepRun)->Unit(benchmark::kMillisecond);

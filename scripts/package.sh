@@ -5,23 +5,8 @@
 #   sudo apt install ./build/package/ventrolla_*_amd64.deb
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/scripts/setup.sh"
-
-# The packaging tools, only those that are missing (only this script needs them).
-tools=(dpkg-dev fakeroot file lintian desktop-file-utils appstream)
-missing=()
-for p in "${tools[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+# The packaging tools are installed only for this script.
+"$root/scripts/setup.sh" dpkg-dev fakeroot file lintian desktop-file-utils appstream
 
 dir="$root/build/package"
 # Dates in the package (changelog, metainfo, manual page) are the last commit's.

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing,
+# and any further packages named as arguments (the packaging tools, for one).
 # Runs apt-get through sudo when not root. Quick when everything is present.
 set -euo pipefail
 
@@ -17,6 +18,7 @@ packages=(
   pulseaudio pulseaudio-utils
   poppler-utils
   help2man
+  "$@"
 )
 
 missing=()

@@ -12,7 +12,7 @@ namespace ventrolla {
 namespace {
 
 constexpr int kWindowSize = 2 * kErrorWindowReach + 1;
-constexpr int kProgressStep = 1 << 16;
+constexpr int kWindowProgressStep = 1 << 16;
 
 // The window of neighbours kept sorted while it slides along the pulses, so
 // each step costs one removal and one insertion instead of a full sort. The
@@ -67,7 +67,7 @@ void AnalyseErrors(MeasurementState& state, const ProgressFn& progress)
         state.pulseValid[d] = valid;
         if (valid && rpm[d] > state.rpmScaleMax)
             state.rpmScaleMax = rpm[d];
-        if (progress && d % kProgressStep == 0)
+        if (progress && d % kWindowProgressStep == 0)
             progress(static_cast<double>(d) / highest);
     }
 }

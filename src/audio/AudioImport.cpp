@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 
 namespace ventrolla {
@@ -113,7 +114,7 @@ double PulseStrength::Score() const
 }
 
 ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options, const Localizer& localizeFn,
-                          const ProgressFn& progress)
+                          const ProgressFn& progress, const StopFn& stop)
 {
     const Localizer localize = localizeFn ? localizeFn : [](std::string_view t) { return std::string(t); };
     ImportedAudio result;
@@ -147,84 +148,89 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
 
     const auto channels = static_cast<size_t>(info.channels);
     const double totalFrames = lengthKnown && info.frames > 0 ? static_cast<double>(info.frames) : 0.0;
+    // The automatic choice needs the whole file before it knows the channel:
+    // every channel is then converted in the one reading and the others are
+    // dropped at the end, so the file is decoded once.
     const bool choose = options.channel == 0 && channels > 1;
-    const double readShare = choose ? 0.5 : 0.0;  // of the progress, for the choosing pass
+    const size_t first = choose ? 0 : static_cast<size_t>((options.channel == 0 ? 1 : options.channel) - 1);
+    const size_t converting = choose ? channels : 1;
     std::vector<float> block(static_cast<size_t>(kBlockFrames) * channels);
 
-    // The choosing pass reads the whole file once; the file is opened again to convert.
-    result.channel = options.channel == 0 ? 1 : options.channel;
-    if (choose) {
-        std::vector<PulseStrength> strength(channels);
-        std::vector<float> previous(channels, 0.0f);
-        sf_count_t done = 0;
-        for (;;) {
-            const sf_count_t got = sf_readf_float(file.get(), block.data(), kBlockFrames);
-            if (got <= 0)
-                break;
-            for (sf_count_t f = 0; f < got; ++f)
-                for (size_t c = 0; c < channels; ++c) {
-                    const float v = block[static_cast<size_t>(f) * channels + c];
-                    strength[c].Add(previous[c], v);
-                    previous[c] = v;
-                }
-            done += got;
-            if (totalFrames > 0)
-                Report(progress, readShare * static_cast<double>(done) / totalFrames);
-        }
-        if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-            return fail(ImportStatus::Unreadable, sf_strerror(file.get()));
-        for (size_t c = 0; c < channels; ++c)
-            result.channelStrength.push_back(strength[c].Score());
-        result.channel = 1 + static_cast<int>(std::max_element(result.channelStrength.begin(),
-                                                               result.channelStrength.end()) -
-                                              result.channelStrength.begin());
-        file.reset(nullptr);
-        if (const auto failure = Open(path, file, info, localize))
-            return fail(failure->status, failure->reason);
+    struct Lane {
+        std::unique_ptr<Resampler> resampler;
+        PulseStrength strength;
+        float previous = 0.0f;
+        std::vector<uint8_t> wav;  // the header's room, then the samples
+        uint64_t samples = 0;
+    };
+    std::vector<Lane> lanes(converting);
+    const size_t expected = totalFrames > 0 ? static_cast<size_t>(totalFrames * kInternalRate / info.samplerate + 64) : 0;
+    for (Lane& lane : lanes) {
+        lane.resampler = std::make_unique<Resampler>(info.samplerate, kInternalRate, ResampleQuality::VeryHigh);
+        if (!lane.resampler->ok())
+            return fail(ImportStatus::Unsupported, lane.resampler->Error());
+        lane.wav = Wav16MonoHeader(0);
+        lane.wav.reserve(kWavHeaderBytes + 2 * expected);
     }
 
-    Resampler resampler(info.samplerate, kInternalRate, ResampleQuality::VeryHigh);
-    if (!resampler.ok())
-        return fail(ImportStatus::Unsupported, resampler.Error());
-
-    const size_t channel = static_cast<size_t>(result.channel - 1);
     std::vector<float> mono(static_cast<size_t>(kBlockFrames));
     std::vector<float> converted;
     std::vector<int16_t> pcm;
-    result.wav = Wav16MonoHeader(0);
-    if (totalFrames > 0)
-        result.wav.reserve(kWavHeaderBytes + 2 * static_cast<size_t>(totalFrames * kInternalRate / info.samplerate + 64));
-    uint64_t samples = 0;
     bool tooLong = false;
-    auto take = [&]() {
+    auto take = [&](Lane& lane) {
         pcm.resize(converted.size());
         std::transform(converted.begin(), converted.end(), pcm.begin(), FullScaleToPcm16);
-        AppendPcm16(result.wav, pcm.data(), pcm.size());
-        samples += pcm.size();
+        AppendPcm16(lane.wav, pcm.data(), pcm.size());
+        lane.samples += pcm.size();
         converted.clear();
-        tooLong = samples > kMaxRecordingSamples;
+        tooLong = tooLong || lane.samples > kMaxRecordingSamples;
     };
     sf_count_t done = 0;
     for (;;) {
+        if (stop && stop()) {
+            result = ImportedAudio{};
+            result.status = ImportStatus::Stopped;
+            return result;
+        }
         const sf_count_t got = sf_readf_float(file.get(), block.data(), kBlockFrames);
         if (got <= 0)
             break;
-        for (sf_count_t f = 0; f < got; ++f)
-            mono[static_cast<size_t>(f)] = block[static_cast<size_t>(f) * channels + channel];
-        resampler.Process(mono.data(), static_cast<size_t>(got), converted);
-        take();
+        for (size_t l = 0; l < converting; ++l) {
+            Lane& lane = lanes[l];
+            const size_t c = first + l;
+            for (sf_count_t f = 0; f < got; ++f) {
+                const float v = block[static_cast<size_t>(f) * channels + c];
+                mono[static_cast<size_t>(f)] = v;
+                if (choose) {
+                    lane.strength.Add(lane.previous, v);
+                    lane.previous = v;
+                }
+            }
+            lane.resampler->Process(mono.data(), static_cast<size_t>(got), converted);
+            take(lane);
+        }
         if (tooLong)
             return fail(ImportStatus::Unsupported, localize(kImportTooLong));
         done += got;
         if (totalFrames > 0)
-            Report(progress, readShare + (1.0 - readShare) * static_cast<double>(done) / totalFrames);
+            Report(progress, static_cast<double>(done) / totalFrames);
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
         return fail(ImportStatus::Unreadable, sf_strerror(file.get()));
-    resampler.Flush(converted);
-    take();
+    size_t taken = 0;
+    if (choose) {
+        for (const Lane& lane : lanes)
+            result.channelStrength.push_back(lane.strength.Score());
+        taken = static_cast<size_t>(std::max_element(result.channelStrength.begin(), result.channelStrength.end()) -
+                                    result.channelStrength.begin());
+    }
+    result.channel = static_cast<int>(first + taken) + 1;
+    Lane& lane = lanes[taken];
+    lane.resampler->Flush(converted);
+    take(lane);
     if (tooLong)
         return fail(ImportStatus::Unsupported, localize(kImportTooLong));
+    const uint64_t samples = lane.samples;
     if (samples < kFewestImportedSamples)
         return fail(ImportStatus::Unsupported, localize(kImportEmpty));
     if (totalFrames > 0 && static_cast<double>(done) < totalFrames) {
@@ -235,17 +241,18 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     }
 
     const std::vector<uint8_t> header = Wav16MonoHeader(2 * samples);
-    std::copy(header.begin(), header.end(), result.wav.begin());
+    std::copy(header.begin(), header.end(), lane.wav.begin());
+    result.wav = std::move(lane.wav);
     result.status = ImportStatus::Imported;
     Report(progress, 1.0);
     return result;
 }
 
 LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options, const Localizer& localize,
-                                const ProgressFn& progress)
+                                const ProgressFn& progress, const StopFn& stop)
 {
     LoadedRecording loaded;
-    ImportedAudio imported = ImportAudio(path, options, localize, progress);
+    ImportedAudio imported = ImportAudio(path, options, localize, progress, stop);
     if (imported.status != ImportStatus::Imported) {
         loaded.status = imported.status == ImportStatus::Unreadable ? LoadStatus::Unreadable : LoadStatus::Rejected;
         loaded.message = std::move(imported.message);

@@ -29,6 +29,7 @@ enum class ImportStatus {
     Imported,
     Unreadable,   // the file could not be opened or read (exit status 1 in the batch command)
     Unsupported,  // a file of a kind or with content the import cannot take (exit status 2)
+    Stopped,      // `stop` answered true: nothing imported
 };
 
 struct ImportedAudio {
@@ -45,6 +46,8 @@ struct ImportedAudio {
 };
 
 using Localizer = std::function<std::string(std::string_view)>;
+// Asked between two blocks of the file; true ends the import (Stopped).
+using StopFn = std::function<bool()>;
 
 // Reads and converts the file. A file that is not a plain file, cannot be
 // opened or breaks off while being read is Unreadable; one libsndfile does not
@@ -54,17 +57,21 @@ using Localizer = std::function<std::string(std::string_view)>;
 // is Unsupported. A file whose length is
 // not known beforehand (a cut Ogg) is read up to that hour. `localize` translates the program's own phrases (the
 // path and libsndfile's reason stay as they are); without it they stay Czech.
+// The file is decoded once: with the automatic choice of the channel every
+// channel is converted while the file is read, and the stronger one is kept.
 ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
-                          const Localizer& localize = {}, const ProgressFn& progress = {});
+                          const Localizer& localize = {}, const ProgressFn& progress = {}, const StopFn& stop = {});
 
 // The import as the open command's result: the file imported and then taken
 // by the loader's road for 16-bit recordings (the header's fields, the
 // conversion into the sample store), so the rest of the program sees an
 // ordinary recording. Loaded; Unreadable; or Rejected for what ImportAudio
 // calls Unsupported. The message as ImportAudio gives it; a loaded recording
-// carries ImportAudio's warning in `warning`.
+// carries ImportAudio's warning in `warning`; a stopped import is Rejected
+// with an empty message.
 LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options,
-                                const Localizer& localize = {}, const ProgressFn& progress = {});
+                                const Localizer& localize = {}, const ProgressFn& progress = {},
+                                const StopFn& stop = {});
 
 // The pulse strength of one channel, by which the automatic choice goes: a
 // pickup's signal is sharp spikes over a quiet line, so the channel whose

@@ -3,20 +3,14 @@
 #include "draw/NumberText.h"
 #include "i18n/Trans.h"
 #include "physics/AirCorrection.h"
-#include "measurement/FileIo.h"
 #include "measurement/VisibleText.h"
 #include "power/VehicleInputs.h"
+#include "runs/ComparisonGrid.h"
 
-#include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
-#include <QImage>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -44,32 +38,9 @@ double UnitScale(const std::string& from, const std::string& to)
     return UnitFactor(*b) / UnitFactor(*a);
 }
 
-// The value at `rpm` between the first pair of finite samples around it.
-double ValueAt(const std::vector<float>& rpm, const std::vector<float>& values, double at)
-{
-    const size_t n = std::min(rpm.size(), values.size());
-    for (size_t i = 0; i < n; ++i) {
-        const double x0 = rpm[i], y0 = values[i];
-        if (!std::isfinite(x0) || !std::isfinite(y0))
-            continue;
-        if (x0 == at)
-            return y0;
-        if (i + 1 >= n)
-            break;
-        const double x1 = rpm[i + 1], y1 = values[i + 1];
-        if (!std::isfinite(x1) || !std::isfinite(y1) || x1 == x0)
-            continue;
-        if ((at > x0 && at < x1) || (at < x0 && at > x1))
-            return y0 + (y1 - y0) * (at - x0) / (x1 - x0);
-        if (x1 == at)
-            return y1;
-    }
-    return kNaN;
-}
-
-// The curves of the shown runs, ready to be read at any engine speed: a
-// curve whose engine speed rises throughout (as the calculation gives them)
-// is searched by halves, any other one sample by sample.
+// The curves of the shown runs, ready to be read at any engine speed by the
+// grid's rule (CurveValueAt): a curve whose engine speed rises throughout
+// (as the calculation gives them) is searched by halves.
 class Readings {
 public:
     explicit Readings(const ComparisonView& view);
@@ -629,20 +600,6 @@ void DrawCursor(QPainter& painter, const Layout& l, double rpm)
     painter.drawText(box, Qt::AlignCenter, text);
 }
 
-QByteArray PngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error)
-{
-    return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
-}
-
 }  // namespace
 
 QColor ComparisonColour(int index)
@@ -844,33 +801,14 @@ Readings::Readings(const ComparisonView& view) : baseline_(HasBaseline(view) ? v
     const std::string unit = ComparisonUnit(view);
     for (int i = 0; i < shown; ++i) {
         const RunCurves& c = view.runs[i].curves;
-        bool rising = true;
-        for (size_t k = 0; k < c.rpm.size() && rising; ++k)
-            rising = std::isfinite(c.rpm[k]) && (k == 0 || c.rpm[k] > c.rpm[k - 1]);
+        const bool rising = RisesThroughout(c.rpm);
         curves_.push_back({&c, UnitScale(view.runs[i].unit, unit), rising, !c.powerLow.empty() && !c.powerHigh.empty()});
     }
 }
 
 double Readings::Value(const Curve& c, const std::vector<float>& values, double at)
 {
-    const std::vector<float>& rpm = c.curves->rpm;
-    const size_t n = std::min(rpm.size(), values.size());
-    if (!c.rising || n == 0)
-        return ValueAt(rpm, values, at);
-    // The first sample at or above `at`, and the one before it.
-    const size_t k = static_cast<size_t>(std::lower_bound(rpm.begin(), rpm.begin() + n, at) - rpm.begin());
-    if (k >= n)
-        return kNaN;
-    if (rpm[k] == at) {
-        if (std::isfinite(values[k]))
-            return values[k];
-    } else if (k > 0 && std::isfinite(values[k]) && std::isfinite(values[k - 1])) {
-        const double x0 = rpm[k - 1], x1 = rpm[k], y0 = values[k - 1], y1 = values[k];
-        return y0 + (y1 - y0) * (at - x0) / (x1 - x0);
-    } else if (k == 0) {
-        return kNaN;
-    }
-    return ValueAt(rpm, values, at);  // a gap of no numbers: as sample by sample
+    return CurveValueAt(c.curves->rpm, values, at, c.rising).value_or(kNaN);
 }
 
 std::vector<CursorReading> Readings::At(double rpm) const
@@ -908,142 +846,9 @@ std::vector<CursorReading> ReadAtRpm(const ComparisonView& view, double rpm)
     return Readings(view).At(rpm);
 }
 
-bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
+QString ValueAtRpmText(double value, double rpm)
 {
-    QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        DrawComparisonChart(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), view);
-    }
-    return WriteBytes(path, PngBytes(image), error);
-}
-
-bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
-{
-    const QSize size = pixels.expandedTo(QSize(1, 1));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(Tr("Porovnání běhů"));
-    {
-        QPainter painter(&svg);
-        DrawComparisonChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), view);
-    }
-    return WriteBytes(path, bytes, error);
-}
-
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
-        pdf.setResolution(600);
-        pdf.setTitle(Tr("Porovnání běhů"));
-        pdf.setCreator(QStringLiteral("Ventrolla"));
-        QPainter painter(&pdf);
-        const QRectF page(0, 0, pdf.width(), pdf.height());
-        const double mm = pdf.resolution() / 25.4;
-
-        QFont title(QStringLiteral("DejaVu Sans"));
-        title.setPixelSize(static_cast<int>(6.0 * mm));
-        title.setBold(true);
-        painter.setFont(title);
-        painter.drawText(QPointF(page.left(), page.top() + 6.0 * mm), Tr("Porovnání běhů"));
-
-        const QRectF chart(page.left(), page.top() + 10.0 * mm, page.width(), page.width() * 0.78);
-        DrawComparisonChart(painter, chart, view);
-
-        // The table: one row per run, its colour before the name; every cell
-        // wraps, and the whole table takes a smaller type when the page is short.
-        const std::string unit = ComparisonUnit(view);
-        const std::array<double, 6> widths = {0.20, 0.26, 0.10, 0.13, 0.13, 0.18};
-        const std::array<QString, 6> heads = {Tr("Název"),
-                                              Tr("Vozidlo"),
-                                              Tr("Datum"),
-                                              Tr("Max. výkon") + " [" + QString::fromStdString(unit) + "]",
-                                              Tr("Max. moment") + " [Nm]",
-                                              Tr("Model")};
-        std::vector<std::array<QString, 6>> cells;
-        for (int i = 0; i < ShownRuns(view); ++i) {
-            const ComparedRun& run = view.runs[i];
-            const double scale = UnitScale(run.unit, unit);
-            QString name = QString::fromStdString(EscapeControlCharacters(run.name));
-            if (!run.note.empty())
-                name += "\n" + QString::fromStdString(EscapeControlCharacters(run.note));
-            QString vehicle = QString::fromStdString(EscapeControlCharacters(run.vehicleName));
-            if (!run.vehicleValues.empty())
-                vehicle += (vehicle.isEmpty() ? "" : "\n") + QString::fromStdString(run.vehicleValues);
-            cells.push_back({name, vehicle, QString::fromStdString(run.keptAt),
-                             Decimal(run.maxPower * scale) + " @ " + Number(std::round(run.maxPowerRpm)),
-                             Decimal(run.maxTorque) + " @ " + Number(std::round(run.maxTorqueRpm)),
-                             QString::fromStdString(ShownModelText(run.model, run.correction))});
-        }
-        const double top = chart.bottom() + 5.0 * mm;
-        const double room = page.bottom() - top;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        std::vector<double> heights;
-        double size = 2.8 * mm;
-        for (;; size *= 0.9) {
-            font.setPixelSize(std::max(1, static_cast<int>(size)));
-            QFont bold = font;
-            bold.setBold(true);
-            heights.clear();
-            double total = 0.0;
-            for (size_t r = 0; r <= cells.size(); ++r) {
-                const auto& row = r == 0 ? heads : cells[r - 1];
-                double h = 0.0;
-                for (size_t c = 0; c < row.size(); ++c) {
-                    const double w = widths[c] * page.width() - 2.0 * mm - (c == 0 && r > 0 ? 5.5 * mm : 0.0);
-                    const QRectF need = QFontMetricsF(r == 0 ? bold : font)
-                                            .boundingRect(QRectF(0, 0, w, 1e6), Qt::TextWordWrap,
-                                                          row[c]);
-                    h = std::max(h, need.height());
-                }
-                heights.push_back(h + 1.6 * mm);
-                total += heights.back();
-            }
-            if (total <= room || size < 1.2 * mm)
-                break;
-        }
-        QFont bold = font;
-        bold.setBold(true);
-        double y = top;
-        for (size_t r = 0; r <= cells.size(); ++r) {
-            const auto& row = r == 0 ? heads : cells[r - 1];
-            painter.setFont(r == 0 ? bold : font);
-            double x = page.left();
-            for (size_t c = 0; c < row.size(); ++c) {
-                const double w = widths[c] * page.width();
-                double textLeft = x + 1.0 * mm;
-                if (c == 0 && r > 0) {
-                    painter.fillRect(QRectF(x + 1.0 * mm, y + 1.2 * mm, 4.0 * mm, 2.0 * mm),
-                                     RunColour(view, static_cast<int>(r - 1)));
-                    textLeft += 5.5 * mm;
-                }
-                painter.setPen(Qt::black);
-                painter.drawText(QRectF(textLeft, y + 0.8 * mm, x + w - textLeft - 1.0 * mm, heights[r]),
-                                 Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap, row[c]);
-                x += w;
-            }
-            y += heights[r];
-            painter.setPen(QPen(QColor(170, 170, 170), 0.2 * mm));
-            painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
-        }
-        if (!painter.end()) {
-            error = FileMessage(kCannotWriteFile, path, "PDF");
-            return false;
-        }
-    }
-    return WriteBytes(path, bytes, error);
+    return Decimal(value) + " @ " + Number(std::round(rpm));
 }
 
 }  // namespace ventrolla

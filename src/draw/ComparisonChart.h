@@ -22,7 +22,8 @@
 // interval is unknown (a run without a band, as the classic calculation).
 //
 // Drawn with QPainter into any rectangle (a widget, an image, an SVG or PDF
-// page), so the window, the batch command and the files show the same chart.
+// page), so the window, the batch command and the files (ComparisonExport.h)
+// show the same chart.
 // On a pixel image the curves are one-pixel antialiased lines (fast enough to
 // redraw on every mouse move); on a page they are lines of a width that scales
 // with the chart.
@@ -124,14 +125,10 @@ struct CursorReading {
 };
 std::vector<CursorReading> ReadAtRpm(const ComparisonView& view, double rpm);
 
-// Files, through the program's safe writer (temp file + rename); false and a
-// message naming the file on failure.
-bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
-bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
+// A value with one decimal ("–" when it is not a number) at an engine speed,
+// as the legend and the files write a maximum: "50.0 @ 5000".
+QString ValueAtRpmText(double value, double rpm);
 
-// An A4 PDF page with the chart and a table, one row per run in the view's
-// order: name (and note), vehicle (and its boxes), date, max power @ rpm,
-// max torque @ rpm, model and standard; cells wrap, nothing is cut.
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error);
+// The files of the chart: draw/ComparisonExport.h.
 
 }  // namespace ventrolla

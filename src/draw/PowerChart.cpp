@@ -23,7 +23,7 @@ namespace {
 
 // Each grid has about ten lines; the bound only stops nonsense tops from
 // drawing without end.
-constexpr int kMaxGridLines = 1000;
+constexpr int kMaxPowerGridLines = 1000;
 
 // base × nearest(0.3 + top / 10 / base); a step of 0 becomes 1.
 double ValueStep(double top, double base)
@@ -129,7 +129,7 @@ void DrawPowerChartFrame(Picture& target, double powerTop, double torqueTop, dou
     // Engine-speed lines, numbered along the top.
     const double rpmStep = RpmGridStep(rpmTop);
     if (const auto lines = CheckedDivide(rpmTop, rpmStep)) {
-        for (int j = 1; j <= *lines && j <= kMaxGridLines; ++j) {
+        for (int j = 1; j <= *lines && j <= kMaxPowerGridLines; ++j) {
             const auto x = CheckedDivide(rpmStep * j * w, rpmTop);
             if (!x)
                 continue;
@@ -142,7 +142,7 @@ void DrawPowerChartFrame(Picture& target, double powerTop, double torqueTop, dou
     // Torque lines, numbered on the left, one pixel above the power lines' places.
     const double torqueStep = TorqueGridStep(torqueTop);
     if (const auto lines = CheckedDivide(torqueTop, torqueStep)) {
-        for (int j = 1; j <= *lines && j <= kMaxGridLines; ++j) {
+        for (int j = 1; j <= *lines && j <= kMaxPowerGridLines; ++j) {
             const auto dy = CheckedDivide(torqueStep * j * h, torqueTop);
             if (!dy)
                 continue;
@@ -156,7 +156,7 @@ void DrawPowerChartFrame(Picture& target, double powerTop, double torqueTop, dou
     // Power lines, numbered on the right.
     const double powerStep = PowerGridStep(powerTop);
     if (const auto lines = CheckedDivide(powerTop, powerStep)) {
-        for (int j = 1; j <= *lines && j <= kMaxGridLines; ++j) {
+        for (int j = 1; j <= *lines && j <= kMaxPowerGridLines; ++j) {
             const auto dy = CheckedDivide(powerStep * j * h, powerTop);
             if (!dy)
                 continue;

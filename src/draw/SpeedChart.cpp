@@ -13,7 +13,7 @@ namespace {
 
 // More grid lines than this cannot be told apart on any chart; a top so
 // large (a nonsense pulses-per-revolution value) draws only these.
-constexpr int kMaxGridLines = 10000;
+constexpr int kMaxSpeedGridLines = 10000;
 
 void DrawGrid(Picture& p, double top, QRgb color)
 {
@@ -23,7 +23,7 @@ void DrawGrid(Picture& p, double top, QRgb color)
     if (!lines)
         return;
     p.SetForeColor(color);
-    for (int i = 1; i <= *lines && i <= kMaxGridLines; ++i) {
+    for (int i = 1; i <= *lines && i <= kMaxSpeedGridLines; ++i) {
         const std::optional<double> step = CheckedDivide(1000.0 * i * h, top);
         if (!step)
             continue;

@@ -3,6 +3,7 @@
 #include "measurement/FileIo.h"
 #include "physics/PeakDifference.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -14,28 +15,9 @@ bool UsableRpm(float rpm)
     return std::isfinite(rpm) && rpm >= 0.0f && rpm <= kComparisonRpmLimit;
 }
 
-// The value at engine speed x: linear between the first pair of usable
-// samples around it, or a usable sample exactly at it.
-std::optional<float> ValueAt(const std::vector<float>& rpm, const std::vector<float>& value, double x)
+float Between(float y0, float y1, double t)
 {
-    const size_t n = std::min(rpm.size(), value.size());
-    auto usable = [&](size_t i) { return UsableRpm(rpm[i]) && std::isfinite(value[i]); };
-    for (size_t i = 0; i + 1 < n; ++i) {
-        if (!usable(i) || !usable(i + 1))
-            continue;
-        const double a = rpm[i], b = rpm[i + 1];
-        if (x < std::min(a, b) || x > std::max(a, b))
-            continue;
-        if (a == b)
-            return value[i];
-        const double t = (x - a) / (b - a);
-        return static_cast<float>(value[i] * (1.0 - t) + value[i + 1] * t);
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (usable(i) && rpm[i] == x)
-            return value[i];
-    }
-    return std::nullopt;
+    return static_cast<float>(y0 * (1.0 - t) + y1 * t);
 }
 
 void AppendNumber(std::string& out, float value)
@@ -46,6 +28,47 @@ void AppendNumber(std::string& out, float value)
 }
 
 }  // namespace
+
+bool RisesThroughout(const std::vector<float>& rpm)
+{
+    for (size_t i = 0; i < rpm.size(); ++i)
+        if (!UsableRpm(rpm[i]) || (i > 0 && !(rpm[i] > rpm[i - 1])))
+            return false;
+    return true;
+}
+
+std::optional<float> CurveValueAt(const std::vector<float>& rpm, const std::vector<float>& value, double x, bool rising)
+{
+    const size_t n = std::min(rpm.size(), value.size());
+    if (!std::isfinite(x))
+        return std::nullopt;
+    if (rising && n > 0) {
+        // The first sample at or above x; the pair that ends there is the
+        // first around x. Any sample without a number: sample by sample.
+        const size_t k = static_cast<size_t>(std::lower_bound(rpm.begin(), rpm.begin() + static_cast<std::ptrdiff_t>(n), x) -
+                                             rpm.begin());
+        if (k >= n)
+            return std::nullopt;
+        if (k > 0 && std::isfinite(value[k - 1]) && std::isfinite(value[k]))
+            return Between(value[k - 1], value[k], (x - rpm[k - 1]) / (rpm[k] - rpm[k - 1]));
+    }
+    auto usable = [&](size_t i) { return UsableRpm(rpm[i]) && std::isfinite(value[i]); };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (!usable(i) || !usable(i + 1))
+            continue;
+        const double a = rpm[i], b = rpm[i + 1];
+        if (x < std::min(a, b) || x > std::max(a, b))
+            continue;
+        if (a == b)
+            return value[i];
+        return Between(value[i], value[i + 1], (x - a) / (b - a));
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (usable(i) && rpm[i] == x)
+            return value[i];
+    }
+    return std::nullopt;
+}
 
 ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, int step)
 {
@@ -88,12 +111,13 @@ ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, const std::
         };
         if (run.curves) {
             const RunCurves& c = *run.curves;
+            const bool rising = RisesThroughout(c.rpm);
             for (size_t row = 0; row < rows; ++row) {
-                power[row] = scaled(ValueAt(c.rpm, c.power, grid.rpm[row]));
-                torque[row] = ValueAt(c.rpm, c.torque, grid.rpm[row]);
+                power[row] = scaled(CurveValueAt(c.rpm, c.power, grid.rpm[row], rising));
+                torque[row] = CurveValueAt(c.rpm, c.torque, grid.rpm[row], rising);
                 if (!c.powerLow.empty() && !c.powerHigh.empty()) {
-                    low[row] = scaled(ValueAt(c.rpm, c.powerLow, grid.rpm[row]));
-                    high[row] = scaled(ValueAt(c.rpm, c.powerHigh, grid.rpm[row]));
+                    low[row] = scaled(CurveValueAt(c.rpm, c.powerLow, grid.rpm[row], rising));
+                    high[row] = scaled(CurveValueAt(c.rpm, c.powerHigh, grid.rpm[row], rising));
                 }
             }
         }

@@ -48,6 +48,19 @@ struct ComparisonGrid {
     int baseline = -1;  // index into ids; -1: no difference columns
 };
 
+// A kept curve read at engine speed `at`, the one rule of the grid's cells,
+// the comparison chart's cursor readout and its difference curves: linear
+// between the first pair of usable samples around `at` in the curve's order
+// (ends included), else a usable sample exactly at `at`; nothing outside.
+// Usable: a finite value at an engine speed from 0 to kComparisonRpmLimit.
+// `rising` (RisesThroughout of the same engine speeds) lets a curve whose
+// engine speed rises sample by sample be searched by halving; the answer is
+// the same.
+std::optional<float> CurveValueAt(const std::vector<float>& rpm, const std::vector<float>& values, double at,
+                                  bool rising = false);
+// Every engine speed usable and each above the one before.
+bool RisesThroughout(const std::vector<float>& rpm);
+
 ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, int step = kComparisonRpmStep);
 // The same in `powerUnit` (the runs' powerScale turn theirs into it), with
 // the difference columns against runs[baseline] when it is one of them.

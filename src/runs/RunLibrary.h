@@ -22,12 +22,13 @@
 //     aside to "runs.sqlite.corrupt-YYYYMMDDTHHMMSSZ" (never over another
 //     file) and a fresh library is made; OpenMessage() says so;
 //   - read-only (file or folder): opened for reading; every write fails with
-//     a message; OpenMessage() says so;
+//     an error; OpenMessage() says so;
 //   - locked by another program beyond the busy timeout, or any other
-//     failure: not opened (IsOpen() false); every call fails with the message.
+//     failure: not opened (IsOpen() false); every call fails with that error.
 // Writes that fail (locked, disk full, read-only) are rolled back and return
-// false with a message naming the file; nothing earlier is touched. Nothing
-// here aborts or throws.
+// false with an error naming the file; nothing earlier is touched. Nothing
+// here aborts or throws. Errors are values (RunError.h); RunErrorText
+// (RunMessages.h) makes their sentences where they are shown.
 //
 // Connections. Each RunLibrary object holds its own Qt SQL connection, named
 // uniquely, closed and removed when the object goes; any number of objects
@@ -36,12 +37,17 @@
 // own. Maxima that are no numbers are stored as NULL and come back as NaN.
 
 #include "runs/KeptRun.h"
+#include "runs/RunError.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace ventrolla {
+
+namespace runlibrary {
+struct Failure;  // SQLite's code and text, inside the library (RunLibrarySql.h)
+}
 
 inline constexpr int kRunLibrarySchemaVersion = 1;
 inline constexpr int kDefaultBusyTimeoutMs = 5000;
@@ -66,63 +72,64 @@ public:
     const std::string& Path() const { return path_; }  // absolute
     bool IsOpen() const { return open_; }
     bool IsReadOnly() const { return readOnly_; }
-    // Empty after a clean opening; otherwise the message to show once: why the
+    // Empty after a clean opening; otherwise what to show once: why the
     // library could not be opened, that it is read-only, or that a damaged
     // file was moved aside (then MovedAsideTo() is its new name).
-    const std::string& OpenMessage() const { return openMessage_; }
+    const RunError& OpenMessage() const { return openMessage_; }
     const std::string& MovedAsideTo() const { return movedAside_; }
 
-    // Every call returns false and a message in `error` on failure.
+    // Every call returns false and what went wrong in `error` on failure.
 
     // Keeps a new run; sets run.id, and run.keptAt / run.programVersion when empty.
-    bool Keep(KeptRun& run, std::string& error);
+    bool Keep(KeptRun& run, RunError& error);
     // The runs not deleted, newest first.
-    bool List(std::vector<RunSummary>& runs, std::string& error) const;
-    bool Get(int64_t id, KeptRun& run, std::string& error) const;
-    bool Rename(int64_t id, const std::string& name, std::string& error);
-    bool SetNote(int64_t id, const std::string& note, std::string& error);
+    bool List(std::vector<RunSummary>& runs, RunError& error) const;
+    bool Get(int64_t id, KeptRun& run, RunError& error) const;
+    bool Rename(int64_t id, const std::string& name, RunError& error);
+    bool SetNote(int64_t id, const std::string& note, RunError& error);
     // Deletes a run: it leaves the list but stays in the library, marked
     // deleted, until EmptyDeleted; Restore or UndoDelete bring it back, also
     // after the library was closed and opened again.
-    bool Delete(int64_t id, std::string& error);
+    bool Delete(int64_t id, RunError& error);
     // Brings back the run deleted last (with its id); false with
-    // kReasonNothingToRestore when no run waits.
-    bool UndoDelete(int64_t& restoredId, std::string& error);
-    // Brings back the deleted run `id`; false with kReasonNothingToRestore
+    // Kind::NothingToRestore when no run waits.
+    bool UndoDelete(int64_t& restoredId, RunError& error);
+    // Brings back the deleted run `id`; false with Kind::NothingToRestore
     // when no deleted run has that id.
-    bool Restore(int64_t id, std::string& error);
+    bool Restore(int64_t id, RunError& error);
     // The deleted runs, the one deleted last first (deletedAt filled).
-    bool ListDeleted(std::vector<RunSummary>& runs, std::string& error) const;
+    bool ListDeleted(std::vector<RunSummary>& runs, RunError& error) const;
     // Removes the deleted runs for good (their curves with them); `removed` says how many.
-    bool EmptyDeleted(int& removed, std::string& error);
+    bool EmptyDeleted(int& removed, RunError& error);
 
     // Saves the profile, replacing one of the same name; sets profile.savedAt.
-    bool SaveVehicle(VehicleProfile& profile, std::string& error);
+    bool SaveVehicle(VehicleProfile& profile, RunError& error);
     // The profiles, by name.
-    bool ListVehicles(std::vector<VehicleProfile>& profiles, std::string& error) const;
-    bool GetVehicle(const std::string& name, VehicleProfile& profile, std::string& error) const;
-    bool DeleteVehicle(const std::string& name, std::string& error);
+    bool ListVehicles(std::vector<VehicleProfile>& profiles, RunError& error) const;
+    bool GetVehicle(const std::string& name, VehicleProfile& profile, RunError& error) const;
+    bool DeleteVehicle(const std::string& name, RunError& error);
 
 private:
-    struct Failure;
-    bool ListRuns(bool deleted, std::vector<RunSummary>& runs, std::string& error) const;
+    using Failure = runlibrary::Failure;
+    bool ListRuns(bool deleted, std::vector<RunSummary>& runs, RunError& error) const;
     void Open(int busyTimeoutMs);
     bool Connect(int busyTimeoutMs, bool readOnly, bool immutable, Failure& failure);
     bool Check(Failure& failure);
     bool Prepare(Failure& failure);
     void Disconnect();
     bool MoveAside(std::string& aside, std::string& reason);
-    std::string ReadMessage(const Failure& failure) const;
-    std::string WriteMessage(const Failure& failure) const;
-    bool Unavailable(std::string& error) const;
+    RunError ReadError(const Failure& failure) const;
+    RunError WriteError(const Failure& failure) const;
+    RunError OpenError(const Failure& failure) const;
+    bool Unavailable(RunError& error) const;
     template <typename Body>
-    bool Write(Body&& body, std::string& error);
+    bool Write(Body&& body, RunError& error);
 
     std::string path_;
     std::string connection_;
     bool open_ = false;
     bool readOnly_ = false;
-    std::string openMessage_;
+    RunError openMessage_;
     std::string movedAside_;
 };
 

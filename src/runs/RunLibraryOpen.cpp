@@ -25,6 +25,16 @@ namespace {
 
 std::atomic<unsigned> connectionCounter{0};
 
+// The most of the file the check maps at once (SQLite caps it at its own
+// limit, 2 GB in Debian's build); the rest it reads as usual.
+constexpr qint64 kCheckMapBytes = qint64{1} << 30;
+
+// The library refused before SQLite saw it.
+RunError Refused(RunError::Kind kind, const std::string& path)
+{
+    return RunError{RunError::Head::CannotOpen, kind, path, {}, {}, {}};
+}
+
 }  // namespace
 
 std::string DefaultRunLibraryPath()
@@ -45,7 +55,7 @@ RunLibrary::RunLibrary(const std::string& path, int busyTimeoutMs)
       connection_("ventrolla-runs-" + std::to_string(++connectionCounter))
 {
     if (path_.empty())  // no data folder known (no home folder)
-        openMessage_ = RunMessage(kLibraryCannotOpen, path_, kReasonNoFolder);
+        openMessage_ = Refused(RunError::Kind::NoFolder, path_);
     else
         Open(busyTimeoutMs);
 }
@@ -87,7 +97,7 @@ bool RunLibrary::Connect(int busyTimeoutMs, bool readOnly, bool immutable, Failu
     }
     db.setConnectOptions(options.join(';'));
     if (!db.open()) {
-        failure = {PrimaryCode(db.lastError()), ErrorText(db.lastError())};
+        failure = FailureOf(db.lastError());
         return false;
     }
     return true;
@@ -96,22 +106,31 @@ bool RunLibrary::Connect(int busyTimeoutMs, bool readOnly, bool immutable, Failu
 bool RunLibrary::Check(Failure& failure)
 {
     QSqlQuery query(QSqlDatabase::database(Q(connection_), false));
-    if (!query.exec("PRAGMA quick_check")) {
-        failure = {PrimaryCode(query.lastError()), ErrorText(query.lastError())};
-        return false;
-    }
+    // The check reads every page. Read through SQLite's own page cache it
+    // copies each page in and out of a cache far smaller than the file, which
+    // made opening a library of 10,000 runs with their bands cost ~85 ms;
+    // mapped into memory the pages are read where they lie, about a fifth of
+    // that. Only for the check: afterwards the connection reads as before.
+    query.exec(QString("PRAGMA mmap_size=%1").arg(kCheckMapBytes));
+    query.finish();
+    const bool ran = query.exec("PRAGMA quick_check");
     std::string problem;
-    while (query.next()) {
+    while (ran && query.next()) {
         const QString row = query.value(0).toString();
         if (row != "ok" && problem.empty())
             problem = S(row);
     }
-    if (query.lastError().isValid()) {
-        failure = {PrimaryCode(query.lastError()), ErrorText(query.lastError())};
+    const Failure checkFailure = FailureOf(query.lastError());
+    const bool failed = !ran || query.lastError().isValid();
+    query.finish();
+    query.exec("PRAGMA mmap_size=0");
+    query.finish();
+    if (failed) {
+        failure = checkFailure;
         return false;
     }
     if (!problem.empty()) {
-        failure = {kDamaged, std::string(kReasonDamaged) + ": " + problem};
+        failure = {kDamaged, problem};
         return false;
     }
     return true;
@@ -151,7 +170,7 @@ void RunLibrary::Open(int busyTimeoutMs)
     const QFileInfo file(Q(path_));
     const QString folder = file.absolutePath();
     if (!QDir().mkpath(folder)) {
-        openMessage_ = RunMessage(kLibraryCannotOpen, path_, kReasonNoFolder);
+        openMessage_ = Refused(RunError::Kind::NoFolder, path_);
         return;
     }
     // SQLite would wait forever on a FIFO and read a device: only a plain
@@ -159,7 +178,7 @@ void RunLibrary::Open(int busyTimeoutMs)
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
         struct stat st {};
         if (::stat((path_ + suffix).c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            openMessage_ = RunMessage(kLibraryCannotOpen, path_ + suffix, kReasonNotAPlainFile);
+            openMessage_ = Refused(RunError::Kind::NotAPlainFile, path_ + suffix);
             return;
         }
     }
@@ -168,10 +187,6 @@ void RunLibrary::Open(int busyTimeoutMs)
     readOnly_ = exists && (!file.isWritable() || !folderWritable);
     Failure failure;
 
-    auto openMessage = [&](const Failure& f) {
-        const std::string read = ReadMessage(f);
-        return RunMessage(kLibraryCannotOpen, path_, read.substr(read.find("\": ") + 3));
-    };
     auto openForReading = [&]() {
         readOnly_ = true;
         bool ok = Connect(busyTimeoutMs, true, false, failure) && Check(failure);
@@ -181,11 +196,11 @@ void RunLibrary::Open(int busyTimeoutMs)
             ok = Prepare(failure);
         if (!ok) {
             Disconnect();
-            openMessage_ = openMessage(failure);
+            openMessage_ = OpenError(failure);
             return;
         }
         open_ = true;
-        openMessage_ = RunMessage(kLibraryReadOnly, path_, kRunsCannotBeKept);
+        openMessage_ = ReadOnlyLibraryNotice(path_);
     };
 
     if (readOnly_) {
@@ -193,7 +208,7 @@ void RunLibrary::Open(int busyTimeoutMs)
         return;
     }
     if (!exists && !folderWritable) {
-        openMessage_ = RunMessage(kLibraryCannotOpen, path_, kReasonReadOnly);
+        openMessage_ = Refused(RunError::Kind::ReadOnly, path_);
         return;
     }
     // The check reads through a read-only connection first: one that finds
@@ -214,13 +229,13 @@ void RunLibrary::Open(int busyTimeoutMs)
         Disconnect();
         std::string aside, reason;
         if (!MoveAside(aside, reason)) {
-            openMessage_ = RunMessage(kLibraryCannotOpen, path_, reason);
+            openMessage_ = OpenError({0, reason});
             return;
         }
         movedAside_ = aside;
-        const std::string read = ReadMessage(damage);
-        openMessage_ = RunMessage(kLibraryWasCorrupt, path_, read.substr(read.find("\": ") + 3)) + ". " +
-                       std::string(kMovedAsideAs) + " \"" + aside + "\", " + std::string(kFreshLibrary) + ".";
+        const RunError why = ReadError(damage);
+        openMessage_ = RunError{RunError::Head::None, RunError::Kind::None, path_, {}, {},
+                                RunError::MovedAside{why.kind, why.reason, aside}};
         ok = Connect(busyTimeoutMs, false, false, failure) && Check(failure);
     }
     if (ok)
@@ -231,10 +246,9 @@ void RunLibrary::Open(int busyTimeoutMs)
     }
     if (!ok) {
         Disconnect();
-        const std::string moved = openMessage_;
-        openMessage_ = openMessage(failure);
-        if (!moved.empty())
-            openMessage_ = moved + " " + openMessage_;
+        const std::optional<RunError::MovedAside> moved = openMessage_.movedAside;
+        openMessage_ = OpenError(failure);
+        openMessage_.movedAside = moved;  // said first
         return;
     }
     open_ = true;

@@ -16,10 +16,10 @@ namespace ventrolla {
 
 using namespace runlibrary;
 
-bool RunLibrary::Keep(KeptRun& run, std::string& error)
+bool RunLibrary::Keep(KeptRun& run, RunError& error)
 {
     if (run.name.empty() || HasControlCharacters(run.name)) {
-        error = WriteMessage({run.name.empty() ? kNoName : kControlInName, {}});
+        error = WriteError({run.name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     KeptRun kept = run;
@@ -65,17 +65,17 @@ bool RunLibrary::Keep(KeptRun& run, std::string& error)
     return true;
 }
 
-bool RunLibrary::List(std::vector<RunSummary>& runs, std::string& error) const
+bool RunLibrary::List(std::vector<RunSummary>& runs, RunError& error) const
 {
     return ListRuns(false, runs, error);
 }
 
-bool RunLibrary::ListDeleted(std::vector<RunSummary>& runs, std::string& error) const
+bool RunLibrary::ListDeleted(std::vector<RunSummary>& runs, RunError& error) const
 {
     return ListRuns(true, runs, error);
 }
 
-bool RunLibrary::ListRuns(bool deleted, std::vector<RunSummary>& runs, std::string& error) const
+bool RunLibrary::ListRuns(bool deleted, std::vector<RunSummary>& runs, RunError& error) const
 {
     runs.clear();
     if (!open_)
@@ -86,7 +86,7 @@ bool RunLibrary::ListRuns(bool deleted, std::vector<RunSummary>& runs, std::stri
                            " max_power_rpm, max_torque, max_torque_rpm, deleted_at FROM runs ";
     if (!query.exec(select + (deleted ? "WHERE deleted_at IS NOT NULL ORDER BY deleted_at DESC, id DESC"
                                       : "WHERE deleted_at IS NULL ORDER BY kept_at DESC, id DESC"))) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         return false;
     }
     while (query.next()) {
@@ -108,14 +108,14 @@ bool RunLibrary::ListRuns(bool deleted, std::vector<RunSummary>& runs, std::stri
         runs.push_back(std::move(r));
     }
     if (query.lastError().isValid()) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         runs.clear();
         return false;
     }
     return true;
 }
 
-bool RunLibrary::Get(int64_t id, KeptRun& run, std::string& error) const
+bool RunLibrary::Get(int64_t id, KeptRun& run, RunError& error) const
 {
     if (!open_)
         return Unavailable(error);
@@ -128,12 +128,12 @@ bool RunLibrary::Get(int64_t id, KeptRun& run, std::string& error) const
         " FROM runs r LEFT JOIN run_curves c ON c.run_id = r.id WHERE r.id = ? AND r.deleted_at IS NULL");
     query.addBindValue(QVariant(static_cast<qlonglong>(id)));
     if (!query.exec()) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         return false;
     }
     if (!query.next()) {
-        error = ReadMessage(query.lastError().isValid()
-                                ? Failure{PrimaryCode(query.lastError()), ErrorText(query.lastError())}
+        error = ReadError(query.lastError().isValid()
+                                ? FailureOf(query.lastError())
                                 : Failure{kNoRun, std::to_string(id)});
         return false;
     }
@@ -184,23 +184,23 @@ bool UpdateRunText(QSqlDatabase& db, const char* column, int64_t id, const std::
 
 }  // namespace
 
-bool RunLibrary::Rename(int64_t id, const std::string& name, std::string& error)
+bool RunLibrary::Rename(int64_t id, const std::string& name, RunError& error)
 {
     if (name.empty() || HasControlCharacters(name)) {
-        error = WriteMessage({name.empty() ? kNoName : kControlInName, {}});
+        error = WriteError({name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     return Write([&](QSqlDatabase& db, Failure& f) { return UpdateRunText(db, "name", id, name, f.code, f.text); },
                  error);
 }
 
-bool RunLibrary::SetNote(int64_t id, const std::string& note, std::string& error)
+bool RunLibrary::SetNote(int64_t id, const std::string& note, RunError& error)
 {
     return Write([&](QSqlDatabase& db, Failure& f) { return UpdateRunText(db, "note", id, note, f.code, f.text); },
                  error);
 }
 
-bool RunLibrary::Delete(int64_t id, std::string& error)
+bool RunLibrary::Delete(int64_t id, RunError& error)
 {
     return Write(
         [&](QSqlDatabase& db, Failure& f) {
@@ -224,7 +224,7 @@ bool RunLibrary::Delete(int64_t id, std::string& error)
         error);
 }
 
-bool RunLibrary::UndoDelete(int64_t& restoredId, std::string& error)
+bool RunLibrary::UndoDelete(int64_t& restoredId, RunError& error)
 {
     int64_t id = 0;
     const bool ok = Write(
@@ -250,7 +250,7 @@ bool RunLibrary::UndoDelete(int64_t& restoredId, std::string& error)
     return ok;
 }
 
-bool RunLibrary::Restore(int64_t id, std::string& error)
+bool RunLibrary::Restore(int64_t id, RunError& error)
 {
     return Write(
         [&](QSqlDatabase& db, Failure& f) {
@@ -268,7 +268,7 @@ bool RunLibrary::Restore(int64_t id, std::string& error)
         error);
 }
 
-bool RunLibrary::EmptyDeleted(int& removed, std::string& error)
+bool RunLibrary::EmptyDeleted(int& removed, RunError& error)
 {
     int count = 0;
     const bool ok = Write(

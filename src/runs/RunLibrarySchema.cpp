@@ -60,7 +60,14 @@ bool RunLibrary::Prepare(Failure& failure)
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
     QSqlQuery query(db);
     auto fail = [&] {
-        failure = {PrimaryCode(query.lastError()), ErrorText(query.lastError())};
+        failure = FailureOf(query.lastError());
+        return false;
+    };
+    // Inside the transaction: the failure first, then the rollback (which would clear it).
+    auto abandon = [&](const Failure& f) {
+        query.finish();
+        QSqlQuery(db).exec("ROLLBACK");
+        failure = f;
         return false;
     };
     auto version = [&](int& v) {
@@ -91,47 +98,30 @@ bool RunLibrary::Prepare(Failure& failure)
             if (current == 0 && (!query.exec("SELECT count(*) FROM sqlite_master") || !query.next() ||
                                  query.value(0).toInt() != 0)) {
                 const bool read = !query.lastError().isValid();
-                const Failure f = read ? Failure{kForeignDatabase, std::string(kReasonForeignDatabase)}
-                                       : Failure{PrimaryCode(query.lastError()), ErrorText(query.lastError())};
-                query.finish();
-                QSqlQuery(db).exec("ROLLBACK");
-                failure = f;
-                return false;
+                return abandon(read ? Failure{kForeignDatabase, {}} : FailureOf(query.lastError()));
             }
             query.finish();
             const auto& steps = MigrationSteps();
             for (int step = current; step < kRunLibrarySchemaVersion; ++step) {
                 for (const char* statement : steps[static_cast<size_t>(step)]) {
-                    if (!query.exec(statement)) {
-                        const Failure f{PrimaryCode(query.lastError()), ErrorText(query.lastError())};
-                        QSqlQuery(db).exec("ROLLBACK");
-                        failure = f;
-                        return false;
-                    }
+                    if (!query.exec(statement))
+                        return abandon(FailureOf(query.lastError()));
                 }
             }
             if (current < kRunLibrarySchemaVersion &&
-                !query.exec(QString("PRAGMA user_version=%1").arg(kRunLibrarySchemaVersion))) {
-                const Failure f{PrimaryCode(query.lastError()), ErrorText(query.lastError())};
-                QSqlQuery(db).exec("ROLLBACK");
-                failure = f;
-                return false;
-            }
-            if (!query.exec("COMMIT")) {
-                const Failure f{PrimaryCode(query.lastError()), ErrorText(query.lastError())};
-                QSqlQuery(db).exec("ROLLBACK");
-                failure = f;
-                return false;
-            }
+                !query.exec(QString("PRAGMA user_version=%1").arg(kRunLibrarySchemaVersion)))
+                return abandon(FailureOf(query.lastError()));
+            if (!query.exec("COMMIT"))
+                return abandon(FailureOf(query.lastError()));
             current = std::max(current, kRunLibrarySchemaVersion);
         }
     }
     if (current > kRunLibrarySchemaVersion) {
-        failure = {kNewerSchema, std::string(kReasonNewerProgram)};
+        failure = {kNewerSchema, {}};
         return false;
     }
     if (current < kRunLibrarySchemaVersion) {  // read-only and never made: nothing to read
-        failure = {kSqliteReadOnly, std::string(kReasonReadOnly)};
+        failure = {kSqliteReadOnly, {}};
         return false;
     }
     return true;

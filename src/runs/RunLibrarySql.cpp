@@ -32,6 +32,11 @@ std::string ErrorText(const QSqlError& error)
     return S(text.trimmed());
 }
 
+Failure FailureOf(const QSqlError& error)
+{
+    return {PrimaryCode(error), ErrorText(error)};
+}
+
 bool Exec(QSqlQuery& query, std::string_view failureText, int& code, std::string& text)
 {
     if (query.exec())

@@ -16,13 +16,14 @@
 
 namespace ventrolla {
 
-// SQLite's primary result code and its text; negative codes are the library's own.
-struct RunLibrary::Failure {
+namespace runlibrary {
+
+// SQLite's primary result code and its text; negative codes are the library's
+// own (their text: what the check found, the run's number, the vehicle's name).
+struct Failure {
     int code = 0;
     std::string text;
 };
-
-namespace runlibrary {
 
 // SQLite's primary result codes that decide what the user is told.
 constexpr int kSqliteBusy = 5, kSqliteLocked = 6, kSqliteReadOnly = 8, kSqliteCorrupt = 11, kSqliteFull = 13,
@@ -37,19 +38,21 @@ std::string NowUtc();
 
 int PrimaryCode(const QSqlError& error);
 std::string ErrorText(const QSqlError& error);
+// SQLite's code and text of a failed statement or connection.
+Failure FailureOf(const QSqlError& error);
 
 bool Exec(QSqlQuery& query, std::string_view failureText, int& code, std::string& text);
 
 }  // namespace runlibrary
 
 template <typename Body>
-bool RunLibrary::Write(Body&& body, std::string& error)
+bool RunLibrary::Write(Body&& body, RunError& error)
 {
     using namespace runlibrary;
     if (!open_)
         return Unavailable(error);
     if (readOnly_) {
-        error = RunMessage(kLibraryCannotWrite, path_, kReasonReadOnly);
+        error = RunError{RunError::Head::CannotWrite, RunError::Kind::ReadOnly, path_, {}, {}, {}};
         return false;
     }
     QSqlDatabase db = QSqlDatabase::database(Q(connection_), false);
@@ -57,7 +60,7 @@ bool RunLibrary::Write(Body&& body, std::string& error)
     {
         QSqlQuery begin(db);
         if (!begin.exec("BEGIN IMMEDIATE")) {
-            error = WriteMessage({PrimaryCode(begin.lastError()), ErrorText(begin.lastError())});
+            error = WriteError(FailureOf(begin.lastError()));
             return false;
         }
     }
@@ -66,11 +69,11 @@ bool RunLibrary::Write(Body&& body, std::string& error)
         QSqlQuery commit(db);
         ok = commit.exec("COMMIT");
         if (!ok)
-            failure = {PrimaryCode(commit.lastError()), ErrorText(commit.lastError())};
+            failure = FailureOf(commit.lastError());
     }
     if (!ok) {
         QSqlQuery(db).exec("ROLLBACK");  // SQLite may have rolled back already
-        error = WriteMessage(failure);
+        error = WriteError(failure);
     }
     return ok;
 }

@@ -10,10 +10,10 @@ namespace ventrolla {
 
 using namespace runlibrary;
 
-bool RunLibrary::SaveVehicle(VehicleProfile& profile, std::string& error)
+bool RunLibrary::SaveVehicle(VehicleProfile& profile, RunError& error)
 {
     if (profile.name.empty() || HasControlCharacters(profile.name)) {
-        error = WriteMessage({profile.name.empty() ? kNoName : kControlInName, {}});
+        error = WriteError({profile.name.empty() ? kNoName : kControlInName, {}});
         return false;
     }
     const std::string savedAt = NowUtc();
@@ -33,7 +33,7 @@ bool RunLibrary::SaveVehicle(VehicleProfile& profile, std::string& error)
 }
 
 
-bool RunLibrary::ListVehicles(std::vector<VehicleProfile>& profiles, std::string& error) const
+bool RunLibrary::ListVehicles(std::vector<VehicleProfile>& profiles, RunError& error) const
 {
     profiles.clear();
     if (!open_)
@@ -41,20 +41,20 @@ bool RunLibrary::ListVehicles(std::vector<VehicleProfile>& profiles, std::string
     QSqlQuery query(QSqlDatabase::database(Q(connection_), false));
     query.setForwardOnly(true);
     if (!query.exec("SELECT name, boxes, saved_at FROM vehicles ORDER BY name")) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         return false;
     }
     while (query.next())
         profiles.push_back(ProfileFromRow(query));
     if (query.lastError().isValid()) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         profiles.clear();
         return false;
     }
     return true;
 }
 
-bool RunLibrary::GetVehicle(const std::string& name, VehicleProfile& profile, std::string& error) const
+bool RunLibrary::GetVehicle(const std::string& name, VehicleProfile& profile, RunError& error) const
 {
     if (!open_)
         return Unavailable(error);
@@ -63,12 +63,12 @@ bool RunLibrary::GetVehicle(const std::string& name, VehicleProfile& profile, st
     query.prepare("SELECT name, boxes, saved_at FROM vehicles WHERE name = ?");
     query.addBindValue(Q(name));
     if (!query.exec()) {
-        error = ReadMessage({PrimaryCode(query.lastError()), ErrorText(query.lastError())});
+        error = ReadError(FailureOf(query.lastError()));
         return false;
     }
     if (!query.next()) {
-        error = ReadMessage(query.lastError().isValid()
-                                ? Failure{PrimaryCode(query.lastError()), ErrorText(query.lastError())}
+        error = ReadError(query.lastError().isValid()
+                                ? FailureOf(query.lastError())
                                 : Failure{kNoVehicle, name});
         return false;
     }
@@ -76,7 +76,7 @@ bool RunLibrary::GetVehicle(const std::string& name, VehicleProfile& profile, st
     return true;
 }
 
-bool RunLibrary::DeleteVehicle(const std::string& name, std::string& error)
+bool RunLibrary::DeleteVehicle(const std::string& name, RunError& error)
 {
     return Write(
         [&](QSqlDatabase& db, Failure& f) {

@@ -5,9 +5,12 @@
 //     HEAD "PATH": REASON[. NEXT STEP]
 //
 // The reason is one of the phrases below or SQLite's own text (English, as
-// the system's texts are shown). `LocalizeRunMessage` translates every phrase
-// of `RunMessagePhrases()` found outside the quoted paths and leaves the rest.
-// No Qt here: the language-file tests read the phrase list.
+// the system's texts are shown). `RunErrorText` makes the sentence of a
+// RunError where it is shown, each phrase through the translator; paths,
+// names, numbers and SQLite's texts stay as they are. No Qt here: the
+// language-file tests read the phrase list.
+
+#include "runs/RunError.h"
 
 #include <functional>
 #include <string>
@@ -65,10 +68,10 @@ inline const std::vector<std::string_view>& RunMessagePhrases()
 // HEAD "PATH": REASON
 std::string RunMessage(std::string_view head, const std::string& path, std::string_view reason);
 
-// The message in the user's language: each phrase of RunMessagePhrases()
-// outside double quotes goes through `localize`; paths, names, numbers and
-// SQLite's texts stay as they are.
-std::string LocalizeRunMessage(const std::string& message,
-                               const std::function<std::string(std::string_view)>& localize);
+using RunTranslator = std::function<std::string(std::string_view)>;
+
+// The sentence of `error`, each phrase through `localize` (Czech as it is
+// without one); empty for an empty error.
+std::string RunErrorText(const RunError& error, const RunTranslator& localize = {});
 
 }  // namespace ventrolla

@@ -55,7 +55,7 @@ protected:
     {
         RunLibrary library(LibraryPath());
         std::vector<RunSummary> runs;
-        std::string error;
+        RunError error;
         EXPECT_TRUE(library.List(runs, error)) << error;
         return runs;
     }

@@ -1,8 +1,10 @@
 // The run library from the command line, run as the real program with its
 // data folder (XDG_DATA_HOME) in a temporary folder.
 
+#include "app/batch/BatchRuns.h"
 #include "runs/ComparisonGrid.h"
 #include "runs/RunLibrary.h"
+#include "runs/RunMessages.h"
 #include "support/Fixtures.h"
 #include "support/ProgramRun.h"
 
@@ -10,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <gtest/gtest.h>
 
@@ -82,7 +86,7 @@ TEST_F(BatchRuns, KeepsListsAndComparesToTheStoredCurves)
     KeptRun a, b;
     {
         RunLibrary library(LibraryPath());
-        std::string error;
+        RunError error;
         ASSERT_TRUE(library.Get(after, a, error)) << error;
         ASSERT_TRUE(library.Get(before, b, error)) << error;
     }
@@ -132,7 +136,7 @@ TEST_F(BatchRuns, ComparesPeaksInOneUnitWithTheIntervalOfEachDifference)
     std::map<int64_t, KeptRun> kept;
     {
         RunLibrary library(LibraryPath());
-        std::string error;
+        RunError error;
         for (const int64_t id : {light, heavy, same, classic})
             ASSERT_TRUE(library.Get(id, kept[id], error)) << error;
     }
@@ -213,7 +217,7 @@ TEST_F(BatchRuns, KeepsAPhysicalRunWithItsModel)
     ASSERT_GT(id, 0);
     KeptRun run;
     RunLibrary library(LibraryPath());
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.Get(id, run, error)) << error;
     EXPECT_EQ(run.model, "physical");
     EXPECT_EQ(run.correction, "sae-j1349");
@@ -315,6 +319,56 @@ TEST_F(BatchRuns, RejectsUnknownRunsAndWrongUsage)
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.File("x.csv")));
+}
+
+// The exit status follows what went wrong, never the words of the message: a
+// library in a folder named like a reason still fails with 1 when it cannot
+// be written.
+TEST(BatchRunsStatus, TheExitStatusComesFromTheKindOfError)
+{
+    using Kind = RunError::Kind;
+    const struct {
+        Kind kind;
+        int status;
+    } cases[] = {
+        {Kind::NoRun, 2},       {Kind::NoVehicle, 2},    {Kind::NoName, 2},        {Kind::ControlInName, 2},
+        {Kind::NothingToRestore, 2}, {Kind::System, 1},  {Kind::Locked, 1},        {Kind::DiskFull, 1},
+        {Kind::ReadOnly, 1},    {Kind::NewerProgram, 1}, {Kind::NotADatabase, 1},  {Kind::Damaged, 1},
+        {Kind::NoFolder, 1},    {Kind::NotAPlainFile, 1}, {Kind::ForeignDatabase, 1},
+    };
+    const std::string phrases = "/tmp/" + std::string(kReasonNoRun) + " " + std::string(kReasonNoVehicle) + "/runs.sqlite";
+    for (const auto& c : cases) {
+        for (const auto head : {RunError::Head::CannotRead, RunError::Head::CannotWrite}) {
+            const RunError error{head, c.kind, phrases, std::string(kReasonNoName), "1", {}};
+            EXPECT_EQ(RunFailureStatus(error), c.status) << RunErrorText(error);
+        }
+    }
+}
+
+// A data folder whose name holds ": ", a double quote and a reason's words:
+// the messages on stderr name the library whole and the status follows the error.
+TEST_F(BatchRuns, ALibraryPathWithQuotesAndColonsIsNamedWhole)
+{
+    const std::string data = dir_.File("d\": takový běh v knihovně není \"x");
+    const std::string library = data + "/Ventrolla/runs.sqlite";
+    ASSERT_EQ(Run({"analyse", recording_, "--keep", "A"}, data).status, 0);
+    const Outcome missing = Run({"runs", "show", "999"}, data);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err, RunMessage(kLibraryCannotRead, library, kReasonNoRun) + ": 999\n");
+    const Outcome vehicle = Run({"vehicles", "show", "Jen \"tak\""}, data);
+    EXPECT_EQ(vehicle.status, 2);
+    EXPECT_EQ(vehicle.err, RunMessage(kLibraryCannotRead, library, kReasonNoVehicle) + ": \"Jen \"tak\"\"\n");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(QString::fromStdString(library));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA user_version = 99"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    const Outcome newer = Run({"runs", "list"}, data);
+    EXPECT_EQ(newer.status, 1);
+    EXPECT_EQ(newer.err, RunMessage(kLibraryCannotOpen, library, kReasonNewerProgram) + "\n");
 }
 
 TEST_F(BatchRuns, WithoutALibraryTheMeasurementStillWorks)

@@ -10,7 +10,9 @@
 #include "app/windows/runs/RunsMenu.h"
 #include "app/windows/runs/RunsTableModel.h"
 #include "i18n/Trans.h"
+#include "runs/RecordingHash.h"
 #include "runs/RunLibrary.h"
+#include "runs/RunMessages.h"
 #include "support/Fixtures.h"
 #include "support/OffscreenApp.h"
 
@@ -154,7 +156,7 @@ protected:
         RunLibrary library(libraryPath_);
         std::vector<int64_t> ids;
         for (KeptRun run : runs) {
-            std::string error;
+            RunError error;
             EXPECT_TRUE(library.Keep(run, error)) << error;
             ids.push_back(run.id);
         }
@@ -206,7 +208,7 @@ TEST_F(RunsWindowTest, TheMenuOffersWhatThePhaseAllows)
     w.Runs()->KeepRun();
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty());
 }
@@ -228,7 +230,7 @@ TEST_F(RunsWindowTest, KeepsTheShownRunWithItsBoxesAndCurves)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -274,7 +276,7 @@ TEST_F(RunsWindowTest, KeepsAPhysicalRunAsPhysical)
 
     RunLibrary library(libraryPath_);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     KeptRun run;
@@ -304,7 +306,7 @@ TEST_F(RunsWindowTest, AFailedPhysicalResultIsNotKept)
     w.Runs()->KeepRun();  // as Ctrl+S does, whatever the menu shows
     EXPECT_TRUE(proposals_.empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_TRUE(runs.empty()) << runs.front().model << " " << runs.front().maxPower;
 
@@ -374,7 +376,7 @@ TEST_F(RunsWindowTest, AVehicleProfileGoesBackIntoTheBoxesAndRecomputes)
     answer_ = NameAndNote{"without", ""};
     Action(w, "mnukeeprun")->trigger();
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
     ASSERT_EQ(list.size(), 2u);
     for (const RunSummary& r : list)
@@ -462,6 +464,73 @@ TEST_F(RunsWindowTest, TheComparisonOverlaysUpToSixRunsWithABaselineAndACursor)
     EXPECT_TRUE(c->StatusText().contains("Porovnat lze nejvýše šest běhů."));
 }
 
+// The recording behind a run is read on a worker, once per state of the
+// file: selecting the run returns at once and the note follows; renaming or
+// a note reads nothing again; a rewritten file is read again.
+TEST_F(RunsWindowTest, TheRecordingIsReadOncePerStateAndOffTheWindowsThread)
+{
+    KeptRun kept = MadeRun("hashed", 1.0);
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 7));
+    std::string error;
+    ASSERT_TRUE(FileSha256(kept.recordingPath, kept.recordingSha256, error)) << error;
+    const int64_t id = KeepRuns({kept})[0];
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 8));  // changed since it was kept
+    const std::string changed(kRecordingChanged);
+
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    const uint64_t read = RecordingHashes().FilesRead();
+    c->SelectRuns({id});
+    ASSERT_EQ(c->View().runs.size(), 1u) << "drawn at once";
+    // The hash arrives through the window's event loop, never during the selection.
+    EXPECT_FALSE(c->StatusText().contains(QString::fromStdString(changed))) << c->StatusText().toStdString();
+    QTRY_VERIFY(c->StatusText().contains(QString::fromStdString(changed)));
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+
+    answer_ = NameAndNote{"renamed", "noted"};
+    c->RenameCurrent();
+    c->EditNoteOfCurrent();
+    c->SelectRuns({});
+    c->SelectRuns({id});
+    EXPECT_TRUE(c->StatusText().contains(QString::fromStdString(changed))) << "known at once";
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+
+    // The recording back as it was kept: read again, and the note goes.
+    test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 7));
+    c->RenameCurrent();
+    QTRY_COMPARE(RecordingHashes().FilesRead(), read + 2);
+    QTRY_VERIFY(RecordingHashes().Known(kept.recordingPath).has_value());
+    QApplication::processEvents();
+    EXPECT_FALSE(c->StatusText().contains(QString::fromStdString(changed))) << c->StatusText().toStdString();
+}
+
+// Keeping reads the recording once, on a worker started while the name is
+// asked; the comparison then knows it without reading it again.
+TEST_F(RunsWindowTest, KeepingReadsTheRecordingOnceAndTheComparisonReusesIt)
+{
+    MainWindow w(state_);
+    OpenAndAnalyse(w, "kept once.wav");
+    const uint64_t read = RecordingHashes().FilesRead();
+    Action(w, "mnukeeprun")->trigger();
+    ASSERT_TRUE(messages_.empty()) << messages_.front().text;
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+    EXPECT_FALSE(w.IsBusy());
+
+    Action(w, "mnucompareruns")->trigger();
+    ComparisonWindow* c = w.Runs()->Comparison();
+    ASSERT_NE(c, nullptr);
+    std::vector<RunSummary> list;
+    std::string error;
+    ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
+    ASSERT_EQ(list.size(), 1u);
+    c->SelectRuns({list[0].id});
+    QApplication::processEvents();
+    EXPECT_EQ(RecordingHashes().FilesRead(), read + 1);
+    EXPECT_FALSE(c->StatusText().contains("běh se kreslí z uložených křivek")) << c->StatusText().toStdString();
+}
+
 TEST_F(RunsWindowTest, RenameNoteDeleteAndUndo)
 {
     const std::vector<int64_t> ids = KeepRuns({MadeRun("a", 1.0), MadeRun("b", 1.2)});
@@ -476,7 +545,7 @@ TEST_F(RunsWindowTest, RenameNoteDeleteAndUndo)
     c->EditNoteOfCurrent();
     EXPECT_EQ(asked_, (std::vector<AskFor>{AskFor::Name, AskFor::Note}));
     KeptRun run;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).Get(ids[1], run, error)) << error;
     EXPECT_EQ(run.name, "b renamed");
     EXPECT_EQ(run.note, "after the chip");
@@ -558,7 +627,7 @@ TEST_F(RunsWindowTest, NoExportReplacesTheRunLibrary)
         }
     }
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     EXPECT_EQ(runs.size(), 1u);
 }
@@ -614,6 +683,34 @@ TEST_F(RunsWindowTest, EnglishTexts)
     EXPECT_EQ(c->windowTitle(), "Run comparison");
     EXPECT_EQ(c->Table()->model()->headerData(0, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(TableColumn(*c, 5)[0], "classic");
+}
+
+// The message box names a library path holding '": ' and a double quote
+// whole, and translates the reason after it.
+TEST_F(RunsWindowTest, TheMessageBoxNamesAQuotedLibraryPathWholeInEnglish)
+{
+    const std::string data = dir_.File("d\": a \"b");
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    const std::string path = data + "/Ventrolla/runs.sqlite";
+    {
+        RunLibrary made(path);
+        ASSERT_TRUE(made.IsOpen()) << made.OpenMessage();
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "newer");
+        db.setDatabaseName(QString::fromStdString(path));
+        ASSERT_TRUE(db.open());
+        ASSERT_TRUE(QSqlQuery(db).exec("PRAGMA user_version = 99"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("newer");
+    state_.languageSetting = "EN";
+    MainWindow w(state_);
+    Action(w, "mnucompareruns")->trigger();
+    ASSERT_FALSE(messages_.empty());
+    const std::string reason = LocalizeText(std::string(kReasonNewerProgram));
+    EXPECT_NE(reason, std::string(kReasonNewerProgram)) << "not translated";
+    EXPECT_EQ(messages_.front().text, LocalizeText(std::string(kLibraryCannotOpen)) + " \"" + path + "\": " + reason);
 }
 
 // One unit in the table, its sorting, the readout, the chart and every file,
@@ -763,7 +860,7 @@ TEST_F(RunsWindowTest, DeletedRunsComeBackAfterReopeningUntilEmptiedOnPurpose)
     EXPECT_FALSE(c->findChild<QWidget*>("emptyDeleted")->isEnabled());
     EXPECT_TRUE(c->StatusText().contains("Smazané běhy odstraněny natrvalo: 1")) << c->StatusText().toStdString();
     std::vector<RunSummary> deleted;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).ListDeleted(deleted, error)) << error;
     EXPECT_TRUE(deleted.empty());
     EXPECT_TRUE(messages_.empty());

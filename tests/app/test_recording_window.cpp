@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSettings>
@@ -397,6 +398,43 @@ TEST_F(RecordingWindowTest, ImportTakesAnyRateAsTheOpenCommandTakesARecording)
     EXPECT_EQ(state.recordingPath, cut);
     EXPECT_TRUE(Said(kRecordingLoaded));
     EXPECT_TRUE(Said(std::string(kImportedPartly) + " \"" + cut + "\": "));
+}
+
+// The import reads and converts on a worker while the window waits with the
+// progress panel: Esc there stops it and leaves the window as it was; the
+// file is taken when it is not stopped.
+TEST_F(RecordingWindowTest, EscStopsAnImportAndLeavesTheWindowAsItWas)
+{
+    test::PulseRun run;
+    run.seconds = 1.0;
+    const std::string first = dir_.File("first.flac");
+    ASSERT_TRUE(test::WriteSound(first, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 44100, 1, run.Render(44100)));
+    run.seconds = 3.0;
+    const std::string second = dir_.File("second.flac");
+    ASSERT_TRUE(test::WriteSound(second, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 48000, 2,
+                                 test::Interleave({test::Noise(3 * 48000, 0.001f, 3), run.Render(48000)})));
+    MeasurementState state;
+    MainWindow w(state);
+    w.ImportSoundFile(first);
+    ASSERT_EQ(state.recordingPath, first);
+    const std::vector<uint8_t> before = state.sampleStore;
+    messages_.clear();
+
+    // The key waits in the queue until the window waits for the worker.
+    QCoreApplication::postEvent(&w, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    w.ImportSoundFile(second);
+    EXPECT_EQ(state.recordingPath, first);
+    EXPECT_EQ(state.sampleStore, before);
+    EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
+    EXPECT_TRUE(messages_.empty()) << messages_.front().text;
+    EXPECT_FALSE(w.IsBusy());
+    EXPECT_TRUE(w.findChild<QWidget*>("Frame1")->isHidden()) << "the progress panel is gone";
+
+    // Not stopped: the same file is taken, the channel with the pulses.
+    w.ImportSoundFile(second);
+    EXPECT_EQ(state.recordingPath, second);
+    EXPECT_EQ(state.sampleStore.size(), kWavHeaderBytes + 3 * 44100u);
+    EXPECT_TRUE(Said(kRecordingLoaded));
 }
 
 // Esc and Ctrl+W close the window; while it records they ask first, and a

@@ -127,7 +127,7 @@ protected:
     VehicleProfile Stored(const std::string& name)
     {
         VehicleProfile p;
-        std::string error;
+        RunError error;
         EXPECT_TRUE(RunLibrary(libraryPath_).GetVehicle(name, p, error)) << error;
         return p;
     }
@@ -189,7 +189,7 @@ TEST_F(VehicleWindowTest, AProfileBringsBackTheCarNeverTheAir)
     answer_ = {"losses", ""};
     Action(w, "mnukeeprun")->trigger();
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(runs, error)) << error;
     ASSERT_EQ(runs.size(), 2u);
     for (const RunSummary& r : runs)
@@ -242,7 +242,7 @@ TEST_F(VehicleWindowTest, ReplacingAndDeletingAProfileAsk)
     yes_ = true;
     Action(w, "mnudeletevehicle")->trigger();
     std::vector<VehicleProfile> left;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).ListVehicles(left, error)) << error;
     EXPECT_TRUE(left.empty());
 }

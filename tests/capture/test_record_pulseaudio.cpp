@@ -3,14 +3,20 @@
 // known recording into the sink with paplay while `ventrolla record` records
 // from the source, and finds the source's pulses in the recorded file. The
 // daemon is started and stopped by its process id; the test is skipped only
-// where no daemon can start.
+// where no daemon can start. One test records in this process through the
+// capture of the recording window, to stall its thread on purpose.
 
 #include "SoundFixtures.h"
 
 #include "analysis/PulseDetector.h"
+#include "app/capture/Capture.h"
+#include "app/capture/QtAudioInput.h"
 #include "audio/AudioTexts.h"
 #include "measurement/RecordingLoader.h"
 #include "support/Fixtures.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -149,7 +156,9 @@ double LatestElapsed(const std::string& err)
 }
 
 // The test's own PulseAudio daemon: a null sink whose monitor is remapped to
-// an ordinary source (Qt Multimedia lists no monitor sources).
+// an ordinary source (Qt Multimedia lists no monitor sources). The sink takes
+// the recordings' own format (44,100 Hz, 16 bits, mono), so the server passes
+// the samples on unchanged.
 class RecordFromSoundServer : public ::testing::Test {
 protected:
     void SetUp() override
@@ -165,7 +174,7 @@ protected:
         server_ = std::make_unique<Child>(
             std::vector<std::string>{daemon_, "-n", "--daemonize=no", "--exit-idle-time=-1", "--disable-shm=true",
                                      "--use-pid-file=false", "--log-target=stderr", "--load=module-native-protocol-unix",
-                                     "--load=module-null-sink sink_name=ventrolla_sink",
+                                     "--load=module-null-sink sink_name=ventrolla_sink rate=44100 channels=1 format=s16le",
                                      "--load=module-remap-source master=ventrolla_sink.monitor source_name=ventrolla_in "
                                      "channels=1"},
             env_, dir_.File("server.out"), dir_.File("server.err"));
@@ -241,6 +250,93 @@ TEST_F(RecordFromSoundServer, TheRecordedFileHasThePulsesPlayedIntoTheSink)
     }
 }
 
+// The capture reads the sound server's buffers on the thread that owns it
+// (the window's). Its thread stalling for half a second in the middle of a
+// recording (a long redraw, a slow disk) must cost no sound: the server keeps
+// what comes meanwhile, and the recording holds every sample played, in order,
+// none lost and none twice.
+TEST_F(RecordFromSoundServer, AStallOfTheCapturesThreadLosesNoSample)
+{
+    // Noise that no stretch of repeats: a lost or doubled sample shifts all after it.
+    const size_t played = 4 * 44100;
+    std::vector<float> noise = test::Noise(played, 0.2f, 17);
+    ASSERT_TRUE(test::WriteSound(dir_.File("noise.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, noise));
+    const LoadedRecording source = LoadRecording(dir_.File("noise.wav"));
+    ASSERT_EQ(source.status, LoadStatus::Loaded) << source.message;
+
+    for (const std::string& e : env_)
+        ::setenv(e.substr(0, e.find('=')).c_str(), e.substr(e.find('=') + 1).c_str(), 1);
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char name[] = "batch_audio_tests";
+        static char* argv[] = {name, nullptr};
+        new QCoreApplication(argc, argv);
+    }
+    const std::optional<QAudioDevice> device = FindInputDevice("ventrolla_in");
+    ASSERT_TRUE(device.has_value()) << "the test's sound server offers its source";
+    Capture capture(std::make_unique<QtAudioInput>(*device, 1));
+    CaptureSettings settings;
+    settings.path = dir_.File("stalled.wav");
+    settings.maxSeconds = 60;
+    std::string error;
+    ASSERT_TRUE(capture.Start(settings, error)) << error;
+    ASSERT_EQ(capture.Format().rate, 44100);
+
+    const auto runUntil = [&](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            if (done())
+                return true;
+            if (clock.elapsed() > 20000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+    };
+    Child playback({player_, "--device=ventrolla_sink", dir_.File("noise.wav")}, env_, dir_.File("play.out"),
+                   dir_.File("play.err"));
+    // The sound has reached the capture: then the thread stalls.
+    ASSERT_TRUE(runUntil([&] { return capture.TakeLevel().peak > 0.05f; }));
+    const uint64_t beforeStall = capture.SamplesWritten();
+    std::this_thread::sleep_for(500ms);  // the stall itself: the thread does nothing else
+    ASSERT_EQ(capture.SamplesWritten(), beforeStall) << "nothing was read during the stall";
+    ASSERT_TRUE(runUntil([&] { return !playback.Running(); }));
+    // The tail of the sound has passed the server once another half second is recorded.
+    const uint64_t afterPlayback = capture.SamplesWritten();
+    ASSERT_TRUE(runUntil([&] { return capture.SamplesWritten() > afterPlayback + 44100 / 2; }));
+    ASSERT_TRUE(capture.Stop(error)) << error;
+    EXPECT_EQ(playback.Wait(1s), 0) << test::ReadText(dir_.File("play.err"));
+
+    const LoadedRecording recorded = LoadRecording(settings.path);
+    ASSERT_EQ(recorded.status, LoadStatus::Loaded) << recorded.message;
+    // The 16-bit samples of both, after their headers.
+    const auto samples = [](const std::string& path) {
+        const std::vector<uint8_t> bytes = test::ReadBytes(path);
+        std::vector<int16_t> out((bytes.size() - kHeaderSize) / 2);
+        std::memcpy(out.data(), bytes.data() + kHeaderSize, out.size() * 2);
+        return out;
+    };
+    const std::vector<int16_t> want = samples(dir_.File("noise.wav"));
+    const std::vector<int16_t> got = samples(settings.path);
+    ASSERT_EQ(want.size(), played);
+    // The server passes the sound on from the moment the playback reaches
+    // the sink (the very first milliseconds may come before the source has
+    // started): where the recording's sound begins, in the played sound.
+    const auto firstSound = std::find_if(got.begin(), got.end(), [](int16_t v) { return v != 0; });
+    ASSERT_GE(got.end() - firstSound, 64) << "no sound recorded";
+    const auto from = std::search(want.begin(), want.end(), firstSound, firstSound + 64);
+    ASSERT_NE(from, want.end()) << "the recorded sound is not the played one";
+    const size_t skipped = static_cast<size_t>(from - want.begin());
+    EXPECT_LT(skipped, played / 4) << "the stall lies inside the stretch compared";
+    // From there on every played sample, in order, none lost and none twice.
+    const size_t compared = played - skipped;
+    ASSERT_GE(static_cast<size_t>(got.end() - firstSound), compared) << "the recording ends before the sound";
+    size_t differing = 0;
+    for (size_t i = 0; i < compared; ++i)
+        differing += firstSound[static_cast<std::ptrdiff_t>(i)] != from[static_cast<std::ptrdiff_t>(i)];
+    EXPECT_EQ(differing, 0u) << "of " << compared << " samples";
+}
+
 TEST_F(RecordFromSoundServer, ALostServerStopsTheRecordingAndKeepsIt)
 {
     std::unique_ptr<Child> recorder = StartRecording("20");
@@ -260,11 +356,11 @@ TEST_F(RecordFromSoundServer, ALostServerStopsTheRecordingAndKeepsIt)
 // the file is kept under its name, a valid WAV, and no temporary file stays.
 TEST_F(RecordFromSoundServer, EverySignalThatCanBeCaughtKeepsTheRecording)
 {
-    const std::pair<int, const char*> signals[] = {
+    const std::pair<int, const char*> caught[] = {
         {SIGINT, "INT"}, {SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGPIPE, "PIPE"},
         {SIGQUIT, "QUIT"}, {SIGUSR1, "USR1"}, {SIGUSR2, "USR2"}, {SIGALRM, "ALRM"},
     };
-    for (const auto& [signal, name] : signals) {
+    for (const auto& [signal, name] : caught) {
         SCOPED_TRACE(name);
         const std::string file = std::string(name) + ".wav";
         std::unique_ptr<Child> recorder = StartRecording("30", 0.2, file);

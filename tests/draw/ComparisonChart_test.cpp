@@ -2,6 +2,8 @@
 // overlay with its difference panel and cursor line, and its files.
 
 #include "draw/ComparisonChart.h"
+#include "draw/ComparisonExport.h"
+#include "runs/ComparisonGrid.h"
 
 #include "DrawTestSupport.h"
 #include "support/Fixtures.h"
@@ -85,6 +87,52 @@ TEST(ComparisonChart, ReadsEveryRunAtTheCursorInTheFirstRunsUnit)
                 } else {
                     EXPECT_NEAR(g, w, 1e-3);
                 }
+            }
+        }
+    }
+}
+
+// The cursor's readout and the CSV's grid read a curve by one rule: at every
+// grid speed they give the same number, or both none, whatever the curve
+// holds (gaps of no numbers, a curve that turns back, engine speeds that are
+// no engine speeds).
+TEST(ComparisonChart, TheReadoutAndTheGridReadEveryCurveAlike)
+{
+    const float nan = std::nanf("");
+    struct Case {
+        const char* what;
+        std::vector<float> rpm, power;
+    };
+    const Case cases[] = {
+        {"rising", {1000, 1500, 2000, 2500, 3000}, {10, 14, 19, 21, 22}},
+        {"a gap", {1000, 1500, 2000, 2500, 3000}, {10, nan, 19, 21, nan}},
+        {"turning back", {1000, 2000, 3000, 2400, 1800}, {10, 20, 30, 28, 25}},
+        {"a speed far beyond any engine's", {1000, 2000, 1.0e6f}, {10, 20, 30}},
+        {"a negative speed", {-500, 1000, 2000}, {0, 10, 20}},
+        {"no speed at all", {1000, nan, 2000, 2100}, {10, 15, 20, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ComparisonView view;
+        ComparedRun run;
+        run.id = 1;
+        run.unit = "kW";
+        run.curves.rpm = c.rpm;
+        run.curves.power = c.power;
+        run.curves.torque = c.power;
+        view.runs.push_back(run);
+        // A second run widens the grid beyond the first one's speeds.
+        view.runs.push_back(LinearRun(2, "wide", "kW", 0.0f, 5000.0f, 0.0f, 100.0f));
+        const ComparisonGrid grid =
+            BuildComparisonGrid({{1, &view.runs[0].curves, 1.0}, {2, &view.runs[1].curves, 1.0}}, "kW", -1, 50);
+        ASSERT_FALSE(grid.rpm.empty());
+        for (size_t row = 0; row < grid.rpm.size(); ++row) {
+            const double read = ReadAtRpm(view, grid.rpm[row])[0].power;
+            const std::optional<float> cell = grid.power[0][row];
+            if (cell) {
+                EXPECT_EQ(read, *cell) << grid.rpm[row];
+            } else {
+                EXPECT_TRUE(std::isnan(read)) << grid.rpm[row] << ": " << read;
             }
         }
     }

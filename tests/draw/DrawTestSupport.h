@@ -4,12 +4,21 @@
 
 #include "draw/Picture.h"
 #include "measurement/MeasurementState.h"
+#include "measurement/Numeric.h"
 
 #include <QRgb>
 
 #include <string>
 
 namespace ventrolla::test {
+
+inline constexpr QRgb kBlack = Rgb(0, 0, 0);
+
+// A twips or pixel position as the pictures round it (half to even).
+inline int Px(double v)
+{
+    return static_cast<int>(RoundHalfEven(v));
+}
 
 // Creates the (offscreen) application object once and loads the fonts.
 void EnsureGuiApp();

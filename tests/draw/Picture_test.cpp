@@ -4,6 +4,7 @@
 
 #include "draw/BitmapFile.h"
 #include "draw/Picture.h"
+#include "draw/PictureAreas.h"
 #include "support/Fixtures.h"
 
 #include <QImage>
@@ -17,8 +18,8 @@
 namespace ventrolla {
 namespace {
 
-constexpr QRgb kWhite = Rgb(255, 255, 255);
-constexpr QRgb kBlack = Rgb(0, 0, 0);
+using test::kBlack;
+
 constexpr QRgb kRed = Rgb(255, 0, 0);
 
 TEST(PictureScale, TwipsAreDividedByFifteenAndRoundedHalfToEven)

@@ -22,10 +22,7 @@
 namespace ventrolla {
 namespace {
 
-int Px(double v)
-{
-    return static_cast<int>(RoundHalfEven(v));
-}
+using test::Px;
 
 TEST(PowerChartSteps, StepsFollowTheAxisTops)
 {

@@ -15,12 +15,8 @@
 namespace ventrolla {
 namespace {
 
-constexpr QRgb kBlack = Rgb(0, 0, 0);
-
-int Px(double v)
-{
-    return static_cast<int>(RoundHalfEven(v));
-}
+using test::kBlack;
+using test::Px;
 
 // --- Signal view ---------------------------------------------------------
 

@@ -16,10 +16,7 @@
 namespace ventrolla {
 namespace {
 
-int Px(double v)
-{
-    return static_cast<int>(RoundHalfEven(v));
-}
+using test::Px;
 
 class SpeedChartTest : public ::testing::Test {
 protected:

@@ -109,6 +109,8 @@ const std::vector<std::string>& KnownCzechTexts()
         "nejvyšší výkon", "až", "v mezích opakovatelnosti běhů", "interval neznámý, běh bez pásma nejistoty",
         "Odstranit smazané…", "Odstranit natrvalo smazané běhy:", "Smazané běhy nepůjde vrátit.",
         "Smazané běhy odstraněny natrvalo:", "Jednotka:", "Poznámka", "porovnani",
+        // Reading a long recording before it is kept.
+        "[ Kontroluji nahrávku... ]",
     };
     static const std::vector<std::string> all = [] {
         std::vector<std::string> with = texts;

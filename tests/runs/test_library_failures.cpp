@@ -36,7 +36,7 @@ std::vector<int64_t> KeepRuns(const std::string& path, int count, int samples = 
     std::vector<int64_t> ids;
     for (int i = 0; i < count; ++i) {
         KeptRun run = SampleRun("běh " + std::to_string(i), i, samples);
-        std::string error;
+        RunError error;
         EXPECT_TRUE(library.Keep(run, error)) << error;
         ids.push_back(run.id);
     }
@@ -49,10 +49,10 @@ void ExpectRunsIntact(const std::string& path, const std::vector<int64_t>& ids, 
     EXPECT_EQ(test::QueryValue(path, "PRAGMA integrity_check"), "ok");
     RunLibrary library(path);
     ASSERT_TRUE(library.IsOpen()) << library.OpenMessage();
-    EXPECT_EQ(library.OpenMessage(), "");
+    EXPECT_TRUE(library.OpenMessage().empty()) << library.OpenMessage();
     EXPECT_TRUE(library.MovedAsideTo().empty());
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(runs, error)) << error;
     EXPECT_EQ(runs.size(), ids.size());
     for (size_t i = 0; i < ids.size(); ++i) {
@@ -130,14 +130,14 @@ TEST(LibraryFailures, ADamagedFileIsMovedAsideWholeAndAFreshLibraryMade)
         if (journal) {
             EXPECT_EQ(test::ReadBytes(aside + "-wal"), journalBytes) << "its journal goes with it";
         }
-        const std::string& message = library.OpenMessage();
+        const std::string message = RunErrorText(library.OpenMessage());
         EXPECT_EQ(message.rfind(kLibraryWasCorrupt, 0), 0u) << message;
         EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
         EXPECT_NE(message.find("\"" + aside + "\""), std::string::npos) << message;
 
         // The fresh library works.
         std::vector<RunSummary> runs;
-        std::string error;
+        RunError error;
         ASSERT_TRUE(library.List(runs, error)) << error;
         EXPECT_TRUE(runs.empty());
         KeptRun run = SampleRun("nový");
@@ -181,19 +181,19 @@ TEST(LibraryFailures, AReadOnlyLibraryIsReadButNeverWritten)
         RunLibrary library(path);
         if (!library.IsOpen() || !library.IsReadOnly())
             return 1;
-        if (library.OpenMessage().find(path) == std::string::npos ||
-            library.OpenMessage().find(kLibraryReadOnly) == std::string::npos)
+        if (RunErrorText(library.OpenMessage()).find(path) == std::string::npos ||
+            RunErrorText(library.OpenMessage()).find(kLibraryReadOnly) == std::string::npos)
             return 2;
         std::vector<RunSummary> runs;
-        std::string error;
+        RunError error;
         if (!library.List(runs, error) || runs.size() != 2)
             return 3;
         KeptRun back;
         if (!library.Get(ids[1], back, error) || back.curves.power != SampleRun("x", 1).curves.power)
             return 4;
         KeptRun run = SampleRun("nový");
-        if (library.Keep(run, error) || error.find(path) == std::string::npos ||
-            error.find(kReasonReadOnly) == std::string::npos)
+        if (library.Keep(run, error) || RunErrorText(error).find(path) == std::string::npos ||
+            RunErrorText(error).find(kReasonReadOnly) == std::string::npos)
             return 5;
         if (library.Delete(ids[0], error) || library.Rename(ids[0], "x", error))
             return 6;
@@ -215,11 +215,11 @@ TEST(LibraryFailures, NoLibraryIsMadeInAReadOnlyFolder)
     ASSERT_EQ(chmod(dir.path().c_str(), 0555), 0);
     const int outcome = test::RunInChild(test::BecomeNobodyWhenRoot, [&] {
         RunLibrary library(path);
-        std::string error;
+        RunError error;
         KeptRun run = SampleRun("nový");
-        if (library.IsOpen() || library.OpenMessage().find(path) == std::string::npos)
+        if (library.IsOpen() || RunErrorText(library.OpenMessage()).find(path) == std::string::npos)
             return 1;
-        return library.Keep(run, error) || error != library.OpenMessage() ? 2 : 0;
+        return library.Keep(run, error) || RunErrorText(error) != RunErrorText(library.OpenMessage()) ? 2 : 0;
     });
     chmod(dir.path().c_str(), 0700);
     if (outcome == 125)
@@ -291,7 +291,7 @@ TEST(LibraryFailures, AWriteWaitsForTheBusyTimeoutThenNamesTheLockedFile)
     RunLibrary library(path, 300);
     ASSERT_TRUE(library.IsOpen()) << library.OpenMessage();
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(runs, error)) << error;  // readers go on beside a writer
     EXPECT_EQ(runs.size(), 2u);
 
@@ -300,10 +300,10 @@ TEST(LibraryFailures, AWriteWaitsForTheBusyTimeoutThenNamesTheLockedFile)
     EXPECT_FALSE(library.Keep(run, error));
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_GE(waited, std::chrono::milliseconds(250));
-    EXPECT_NE(error.find("\"" + path + "\""), std::string::npos) << error;
-    EXPECT_NE(error.find(kReasonLocked), std::string::npos) << error;
+    EXPECT_NE(RunErrorText(error).find("\"" + path + "\""), std::string::npos) << error;
+    EXPECT_NE(RunErrorText(error).find(kReasonLocked), std::string::npos) << error;
     EXPECT_FALSE(library.Delete(ids[0], error));
-    EXPECT_NE(error.find(kReasonLocked), std::string::npos) << error;
+    EXPECT_NE(RunErrorText(error).find(kReasonLocked), std::string::npos) << error;
 
     holder.Release();
     EXPECT_TRUE(library.Keep(run, error)) << error;
@@ -325,11 +325,11 @@ TEST(LibraryFailures, ALibraryLockedAtOpeningIsReportedAndNeverMovedAside)
         ASSERT_TRUE(holder.Held());
         RunLibrary library(path, 200);
         EXPECT_FALSE(library.IsOpen());
-        EXPECT_NE(library.OpenMessage().find("\"" + path + "\""), std::string::npos) << library.OpenMessage();
-        EXPECT_NE(library.OpenMessage().find(kReasonLocked), std::string::npos) << library.OpenMessage();
+        EXPECT_NE(RunErrorText(library.OpenMessage()).find("\"" + path + "\""), std::string::npos) << library.OpenMessage();
+        EXPECT_NE(RunErrorText(library.OpenMessage()).find(kReasonLocked), std::string::npos) << library.OpenMessage();
         EXPECT_TRUE(library.MovedAsideTo().empty());
         std::vector<RunSummary> runs;
-        std::string error;
+        RunError error;
         EXPECT_FALSE(library.List(runs, error));
     }
     for (const std::string& name : FilesIn(dir.path()))
@@ -358,10 +358,10 @@ TEST(LibraryFailures, AFullDiskFailsTheKeepAndLeavesTheEarlierRunsWhole)
             if (setrlimit(RLIMIT_FSIZE, &small) != 0)
                 return 2;
             KeptRun big = SampleRun("velký", 7, 40000);
-            std::string error;
+            RunError error;
             if (library.Keep(big, error))
                 return 3;
-            if (error.find("\"" + path + "\"") == std::string::npos || error.rfind(kLibraryCannotWrite, 0) != 0)
+            if (RunErrorText(error).find("\"" + path + "\"") == std::string::npos || RunErrorText(error).rfind(kLibraryCannotWrite, 0) != 0)
                 return 4;
             // The store goes on: reading still works.
             std::vector<RunSummary> runs;
@@ -371,7 +371,7 @@ TEST(LibraryFailures, AFullDiskFailsTheKeepAndLeavesTheEarlierRunsWhole)
         ExpectRunsIntact(path, ids);
         RunLibrary library(path);
         KeptRun later = SampleRun("později");
-        std::string error;
+        RunError error;
         EXPECT_TRUE(library.Keep(later, error)) << error;
     }
 }

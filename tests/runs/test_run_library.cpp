@@ -28,7 +28,7 @@ using test::SampleRun;
 std::vector<std::string> ListedNames(const RunLibrary& library)
 {
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     EXPECT_TRUE(library.List(runs, error)) << error;
     std::vector<std::string> names;
     for (const RunSummary& r : runs)
@@ -46,8 +46,8 @@ TEST(RunLibrary, KeepsEveryFieldAndGivesItBackExactly)
     {
         RunLibrary library(dir.File("runs.sqlite"));
         ASSERT_TRUE(library.IsOpen()) << library.OpenMessage();
-        EXPECT_EQ(library.OpenMessage(), "");
-        std::string error;
+        EXPECT_TRUE(library.OpenMessage().empty()) << library.OpenMessage();
+        RunError error;
         ASSERT_TRUE(library.Keep(kept, error)) << error;
     }
     EXPECT_GT(kept.id, 0);
@@ -57,7 +57,7 @@ TEST(RunLibrary, KeepsEveryFieldAndGivesItBackExactly)
     // Read back through another object after the first has gone.
     RunLibrary library(dir.File("runs.sqlite"));
     KeptRun back;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.Get(kept.id, back, error)) << error;
     test::ExpectSameRun(kept, back);
 
@@ -120,7 +120,7 @@ TEST(RunLibrary, ListsTheTableColumnsNewestFirst)
 {
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
-    std::string error;
+    RunError error;
     KeptRun older = SampleRun("starší", 1);
     older.keptAt = "2026-01-05T10:00:00Z";
     KeptRun newer = SampleRun("novější", 2);
@@ -156,7 +156,7 @@ TEST(RunLibrary, RenamesAndNotesOnlyARunThatIsThere)
 {
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
-    std::string error;
+    RunError error;
     KeptRun run = SampleRun("první");
     ASSERT_TRUE(library.Keep(run, error)) << error;
 
@@ -169,29 +169,29 @@ TEST(RunLibrary, RenamesAndNotesOnlyARunThatIsThere)
 
     struct Case {
         const char* what;
-        std::function<bool(std::string&)> call;
+        std::function<bool(RunError&)> call;
         std::string_view reason;
     };
     const int64_t missing = run.id + 100;
     const std::vector<Case> cases = {
-        {"rename a missing run", [&](std::string& e) { return library.Rename(missing, "x", e); }, kReasonNoRun},
-        {"note a missing run", [&](std::string& e) { return library.SetNote(missing, "x", e); }, kReasonNoRun},
-        {"an empty name", [&](std::string& e) { return library.Rename(run.id, "", e); }, kReasonNoName},
-        {"keep without a name", [&](std::string& e) { KeptRun r = SampleRun(""); return library.Keep(r, e); },
+        {"rename a missing run", [&](RunError& e) { return library.Rename(missing, "x", e); }, kReasonNoRun},
+        {"note a missing run", [&](RunError& e) { return library.SetNote(missing, "x", e); }, kReasonNoRun},
+        {"an empty name", [&](RunError& e) { return library.Rename(run.id, "", e); }, kReasonNoName},
+        {"keep without a name", [&](RunError& e) { KeptRun r = SampleRun(""); return library.Keep(r, e); },
          kReasonNoName},
-        {"get a missing run", [&](std::string& e) { KeptRun r; return library.Get(missing, r, e); }, kReasonNoRun},
-        {"rename with an escape", [&](std::string& e) { return library.Rename(run.id, "a\x1b[2J", e); },
+        {"get a missing run", [&](RunError& e) { KeptRun r; return library.Get(missing, r, e); }, kReasonNoRun},
+        {"rename with an escape", [&](RunError& e) { return library.Rename(run.id, "a\x1b[2J", e); },
          kReasonControlInName},
-        {"keep with a bell", [&](std::string& e) { KeptRun r = SampleRun("x\a"); return library.Keep(r, e); },
+        {"keep with a bell", [&](RunError& e) { KeptRun r = SampleRun("x\a"); return library.Keep(r, e); },
          kReasonControlInName},
-        {"a vehicle with a tab", [&](std::string& e) { VehicleProfile p; p.name = "a\tb"; return library.SaveVehicle(p, e); },
+        {"a vehicle with a tab", [&](RunError& e) { VehicleProfile p; p.name = "a\tb"; return library.SaveVehicle(p, e); },
          kReasonControlInName},
     };
     for (const Case& c : cases) {
-        std::string e;
+        RunError e;
         EXPECT_FALSE(c.call(e)) << c.what;
-        EXPECT_NE(e.find(library.Path()), std::string::npos) << c.what << ": " << e;
-        EXPECT_NE(e.find(c.reason), std::string::npos) << c.what << ": " << e;
+        EXPECT_NE(RunErrorText(e).find(library.Path()), std::string::npos) << c.what << ": " << e;
+        EXPECT_NE(RunErrorText(e).find(c.reason), std::string::npos) << c.what << ": " << e;
     }
     ASSERT_TRUE(library.Get(run.id, back, error)) << error;
     EXPECT_EQ(back.name, "po úpravě");
@@ -202,7 +202,7 @@ TEST(RunLibrary, DeletedRunsWaitUntilEmptiedAndComeBackAfterReopening)
 {
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
-    std::string error;
+    RunError error;
     KeptRun a = SampleRun("a", 1), b = SampleRun("b", 2), c = SampleRun("c", 3);
     a.keptAt = "2026-01-01T00:00:00Z";
     b.keptAt = "2026-01-02T00:00:00Z";
@@ -212,7 +212,7 @@ TEST(RunLibrary, DeletedRunsWaitUntilEmptiedAndComeBackAfterReopening)
 
     int64_t restored = 0;
     EXPECT_FALSE(library.UndoDelete(restored, error));
-    EXPECT_NE(error.find(kReasonNothingToRestore), std::string::npos) << error;
+    EXPECT_NE(RunErrorText(error).find(kReasonNothingToRestore), std::string::npos) << error;
 
     ASSERT_TRUE(library.Delete(a.id, error)) << error;
     EXPECT_EQ(ListedNames(library), (std::vector<std::string>{"c", "b"}));
@@ -244,7 +244,7 @@ TEST(RunLibrary, DeletedRunsWaitUntilEmptiedAndComeBackAfterReopening)
         EXPECT_EQ(restored, b.id);
         // Restoring by id: only a deleted run.
         EXPECT_FALSE(reopened.Restore(b.id, error));
-        EXPECT_NE(error.find(kReasonNothingToRestore), std::string::npos) << error;
+        EXPECT_NE(RunErrorText(error).find(kReasonNothingToRestore), std::string::npos) << error;
         EXPECT_FALSE(reopened.Restore(999, error));
         ASSERT_TRUE(reopened.Restore(c.id, error)) << error;
         EXPECT_EQ(ListedNames(reopened), (std::vector<std::string>{"c", "b", "a"}));
@@ -275,7 +275,7 @@ TEST(RunLibrary, VehicleProfilesAreSavedByNameReplacedListedAndDeleted)
 {
     test::TempDir dir;
     RunLibrary library(dir.File("runs.sqlite"));
-    std::string error;
+    RunError error;
     VehicleProfile felicia{"Felicia", SampleRun("x").vehicle, {{"rollingResistance", "0.012"}}, {}, {}};
     VehicleProfile favorit{"Favorit 136", VehicleInputs{}, {}, {}, {}};
     ASSERT_TRUE(library.SaveVehicle(felicia, error)) << error;
@@ -303,7 +303,7 @@ TEST(RunLibrary, VehicleProfilesAreSavedByNameReplacedListedAndDeleted)
 
     ASSERT_TRUE(library.DeleteVehicle("Felicia", error)) << error;
     EXPECT_FALSE(library.GetVehicle("Felicia", back, error));
-    EXPECT_NE(error.find(kReasonNoVehicle), std::string::npos) << error;
+    EXPECT_NE(RunErrorText(error).find(kReasonNoVehicle), std::string::npos) << error;
     EXPECT_FALSE(library.DeleteVehicle("Felicia", error));
     VehicleProfile unnamed;
     EXPECT_FALSE(library.SaveVehicle(unnamed, error));
@@ -318,7 +318,7 @@ TEST(RunLibrary, AVehicleProfileHoldsTheCarAndNeverTheAir)
 {
     test::TempDir dir;
     const std::string path = dir.File("runs.sqlite");
-    std::string error;
+    RunError error;
     {
         RunLibrary library(path);
         VehicleProfile octavia{"Octavia", SampleRun("x").vehicle,
@@ -374,7 +374,7 @@ TEST(RunLibrary, ObjectsOnOneFileSeeEachOtherAndCloseAlone)
 {
     test::TempDir dir;
     const std::string path = dir.File("runs.sqlite");
-    std::string error;
+    RunError error;
     auto first = std::make_unique<RunLibrary>(path);
     RunLibrary second(path);
     ASSERT_TRUE(first->IsOpen() && second.IsOpen());
@@ -410,20 +410,20 @@ TEST(RunLibrary, AFileOfANewerProgramIsLeftAlone)
     {
         RunLibrary library(path);
         KeptRun run = SampleRun("a");
-        std::string error;
+        RunError error;
         ASSERT_TRUE(library.Keep(run, error)) << error;
     }
     test::QueryValue(path, "PRAGMA user_version = 99");
     const std::vector<uint8_t> before = test::ReadBytes(path);
     RunLibrary library(path);
     EXPECT_FALSE(library.IsOpen());
-    EXPECT_NE(library.OpenMessage().find(kReasonNewerProgram), std::string::npos) << library.OpenMessage();
-    EXPECT_NE(library.OpenMessage().find(path), std::string::npos) << library.OpenMessage();
+    EXPECT_NE(RunErrorText(library.OpenMessage()).find(kReasonNewerProgram), std::string::npos) << library.OpenMessage();
+    EXPECT_NE(RunErrorText(library.OpenMessage()).find(path), std::string::npos) << library.OpenMessage();
     EXPECT_TRUE(library.MovedAsideTo().empty());
-    std::string error;
+    RunError error;
     std::vector<RunSummary> runs;
     EXPECT_FALSE(library.List(runs, error));
-    EXPECT_EQ(error, library.OpenMessage());
+    EXPECT_EQ(RunErrorText(error), RunErrorText(library.OpenMessage()));
     EXPECT_EQ(test::ReadBytes(path), before);
 }
 
@@ -447,7 +447,7 @@ TEST(RunLibrary, LivesInTheProgramsDataFolder)
     }
     RunLibrary nowhere("");
     EXPECT_FALSE(nowhere.IsOpen());
-    EXPECT_EQ(nowhere.OpenMessage().rfind(kLibraryCannotOpen, 0), 0u) << nowhere.OpenMessage();
+    EXPECT_EQ(RunErrorText(nowhere.OpenMessage()).rfind(kLibraryCannotOpen, 0), 0u) << nowhere.OpenMessage();
     if (old)
         setenv("XDG_DATA_HOME", saved.c_str(), 1);
     else
@@ -462,22 +462,84 @@ TEST(RunMessages, TranslateThePhrasesAndLeaveThePathsAndSqliteTexts)
         if (text == kMovedAsideAs) return "Moved aside as";
         if (text == kFreshLibrary) return "a new library was made";
         if (text == kLibraryCannotWrite) return "Cannot write to the run library";
+        if (text == kReasonNoVehicle) return "no such vehicle in the library";
         return "<" + std::string(text) + ">";
     };
     // A folder named like a phrase stays as it is.
     const std::string path = "/home/jan/Knihovna běhů byla poškozená/runs.sqlite";
-    EXPECT_EQ(LocalizeRunMessage(RunMessage(kLibraryWasCorrupt, path, kReasonNotADatabase) + ". " +
-                                     std::string(kMovedAsideAs) + " \"" + path + ".corrupt-1\", " +
-                                     std::string(kFreshLibrary) + ".",
-                                 english),
+    RunError moved{RunError::Head::None, RunError::Kind::None, path, {}, {},
+                   RunError::MovedAside{RunError::Kind::NotADatabase, {}, path + ".corrupt-1"}};
+    EXPECT_EQ(RunErrorText(moved, english),
               "The run library was damaged \"" + path + "\": the file is not a database. Moved aside as \"" +
                   path + ".corrupt-1\", a new library was made.");
-    EXPECT_EQ(LocalizeRunMessage(RunMessage(kLibraryCannotWrite, "/x", "disk I/O error"), english),
-              "Cannot write to the run library \"/x\": disk I/O error");
+    EXPECT_EQ(RunErrorText(moved), RunMessage(kLibraryWasCorrupt, path, kReasonNotADatabase) + ". " +
+                                       std::string(kMovedAsideAs) + " \"" + path + ".corrupt-1\", " +
+                                       std::string(kFreshLibrary) + ".");
+    const RunError system{RunError::Head::CannotWrite, RunError::Kind::System, "/x", "disk I/O error", {}, {}};
+    EXPECT_EQ(RunErrorText(system, english), "Cannot write to the run library \"/x\": disk I/O error");
+    // Quotes in a path or a vehicle's name never swallow the phrases after them.
+    const RunError vehicle{RunError::Head::CannotWrite, RunError::Kind::NoVehicle, "/a\"b/runs.sqlite", {}, "Fabia \"RS\"", {}};
+    EXPECT_EQ(RunErrorText(vehicle, english),
+              "Cannot write to the run library \"/a\"b/runs.sqlite\": no such vehicle in the library: \"Fabia \"RS\"\"");
+    EXPECT_TRUE(RunError{}.empty());
+    EXPECT_EQ(RunErrorText(RunError{}), "");
     // Every phrase is distinct and none is empty.
     const std::set<std::string_view> distinct(RunMessagePhrases().begin(), RunMessagePhrases().end());
     EXPECT_EQ(distinct.size(), RunMessagePhrases().size());
     EXPECT_EQ(distinct.count(""), 0u);
+}
+
+// A library in a folder whose name holds the message's own punctuation (": "
+// and a double quote) and a reason's words: the error keeps the whole path and
+// its kind, and the sentence names the path whole with the right reason.
+TEST(RunMessages, APathWithQuotesAndColonsStaysWholeInEveryMessage)
+{
+    test::TempDir dir;
+    const std::string folder = dir.path() + "/a\": soubor není databáze \"b";
+    const std::string path = folder + "/runs.sqlite";
+    auto english = [](std::string_view text) -> std::string {
+        if (text == kLibraryCannotOpen) return "Cannot open the run library";
+        if (text == kReasonNewerProgram) return "a newer program wrote the library";
+        if (text == kLibraryWasCorrupt) return "The run library was damaged";
+        if (text == kReasonNotADatabase) return "the file is not a database";
+        if (text == kMovedAsideAs) return "Moved aside as";
+        if (text == kFreshLibrary) return "a new library was made";
+        if (text == kLibraryCannotRead) return "Cannot read the run library";
+        if (text == kReasonNoRun) return "no such run in the library";
+        return "<" + std::string(text) + ">";
+    };
+    {
+        RunLibrary library(path);
+        ASSERT_TRUE(library.IsOpen()) << library.OpenMessage();
+        RunError error;
+        KeptRun missing;
+        EXPECT_FALSE(library.Get(77, missing, error));
+        EXPECT_EQ(error.kind, RunError::Kind::NoRun);
+        EXPECT_EQ(error.path, path);
+        EXPECT_EQ(RunErrorText(error), RunMessage(kLibraryCannotRead, path, kReasonNoRun) + ": 77");
+        EXPECT_EQ(RunErrorText(error, english), "Cannot read the run library \"" + path + "\": no such run in the library: 77");
+    }
+    test::QueryValue(path, "PRAGMA user_version = 99");
+    {
+        RunLibrary newer(path);
+        EXPECT_FALSE(newer.IsOpen());
+        EXPECT_EQ(newer.OpenMessage().head, RunError::Head::CannotOpen);
+        EXPECT_EQ(newer.OpenMessage().kind, RunError::Kind::NewerProgram);
+        EXPECT_EQ(newer.OpenMessage().path, path);
+        EXPECT_EQ(RunErrorText(newer.OpenMessage()), RunMessage(kLibraryCannotOpen, path, kReasonNewerProgram));
+        EXPECT_EQ(RunErrorText(newer.OpenMessage(), english),
+                  "Cannot open the run library \"" + path + "\": a newer program wrote the library");
+    }
+    std::filesystem::remove(path);
+    test::WriteBytes(path, std::vector<uint8_t>(5000, 'x'));
+    RunLibrary damaged(path);
+    ASSERT_TRUE(damaged.IsOpen()) << damaged.OpenMessage();
+    const std::string aside = damaged.MovedAsideTo();
+    ASSERT_TRUE(damaged.OpenMessage().movedAside);
+    EXPECT_EQ(damaged.OpenMessage().movedAside->kind, RunError::Kind::NotADatabase);
+    EXPECT_EQ(RunErrorText(damaged.OpenMessage(), english),
+              "The run library was damaged \"" + path + "\": the file is not a database. Moved aside as \"" + aside +
+                  "\", a new library was made.");
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
                 RunLibrary library(path);
                 for (int i = 0; i < kRunsEach; ++i) {
                     KeptRun run = test::SampleRun(RunName(process, i), Seed(process, i), 99);
-                    std::string error;
+                    RunError error;
                     if (!library.Keep(run, error)) {
                         ++failures;
                         std::cerr << error << "\n";
@@ -75,7 +75,7 @@ TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
     RunLibrary library(path);
     ASSERT_TRUE(library.IsOpen()) << library.OpenMessage();
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(library.List(runs, error)) << error;
     ASSERT_EQ(runs.size(), static_cast<size_t>(kProcesses * kRunsEach));
     std::set<std::string> names;

@@ -4,6 +4,7 @@
 #include "app/batch/JsonWriter.h"
 #include "app/batch/ReportExport.h"
 #include "draw/ComparisonChart.h"
+#include "draw/ComparisonExport.h"
 #include "draw/PictureAreas.h"
 #include "draw/PowerChart.h"
 #include "draw/RunExport.h"
@@ -105,27 +106,29 @@ std::vector<std::string> SaveOptions()
     return options;
 }
 
+// A file message (measurement/FileIo.h) in the user's language.
 std::string Shown(const std::string& message)
 {
-    const auto localize = [](std::string_view text) { return LocalizeText(text); };
-    return LocalizeRunMessage(LocalizeFileMessage(message, localize), localize);
+    return LocalizeFileMessage(message, [](std::string_view text) { return LocalizeText(text); });
 }
 
-// A failed library call: 2 when the library holds no such run or vehicle or
-// the name is unusable, 1 for anything else.
-int FailureStatus(const std::string& error)
+// What the run library says, in the user's language.
+std::string Shown(const RunError& error)
 {
-    for (const std::string_view reason :
-         {kReasonNoRun, kReasonNoVehicle, kReasonNoName, kReasonNothingToRestore, kReasonControlInName})
-        if (error.find(reason) != std::string::npos)
-            return kExitRejected;
-    return kExitFile;
+    return RunErrorText(error, [](std::string_view text) { return LocalizeText(text); });
 }
 
+// A file that could not be read or written.
 int Fail(const std::string& error, std::ostream& err)
 {
     err << Shown(error) << '\n';
-    return FailureStatus(error);
+    return kExitFile;
+}
+
+int Fail(const RunError& error, std::ostream& err)
+{
+    err << Shown(error) << '\n';
+    return RunFailureStatus(error);
 }
 
 int Usage(const std::string& problem, std::ostream& err)
@@ -142,7 +145,8 @@ std::unique_ptr<RunLibrary> OpenLibrary(std::ostream& err)
         err << Shown(library->OpenMessage()) << '\n';
     if (!library->IsOpen()) {
         if (library->OpenMessage().empty())
-            err << Shown(RunMessage(kLibraryCannotOpen, library->Path(), kReasonNoFolder)) << '\n';
+            err << Shown(RunError{RunError::Head::CannotOpen, RunError::Kind::NoFolder, library->Path(), {}, {}, {}})
+                << '\n';
         return nullptr;
     }
     return library;
@@ -285,7 +289,7 @@ int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!library)
         return kExitFile;
     std::vector<RunSummary> runs;
-    std::string error;
+    RunError error;
     if (!(deleted ? library->ListDeleted(runs, error) : library->List(runs, error)))
         return Fail(error, err);
     if (json) {
@@ -327,7 +331,7 @@ int RunsShow(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!library)
         return kExitFile;
     KeptRun run;
-    std::string error;
+    RunError error;
     if (!library->Get(id, run, error))
         return Fail(error, err);
     out << RunJson(run);
@@ -348,7 +352,7 @@ int RunsDeleteOrRestore(const std::vector<std::string>& args, bool restore, std:
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
-    std::string error;
+    RunError error;
     if (!(restore ? library->Restore(id, error) : library->Delete(id, error)))
         return Fail(error, err);
     return kExitOk;
@@ -361,7 +365,7 @@ int RunsEmptyDeleted(const std::vector<std::string>& args, std::ostream& out, st
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
-    std::string error;
+    RunError error;
     int removed = 0;
     if (!library->EmptyDeleted(removed, error))
         return Fail(error, err);
@@ -454,10 +458,11 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
     if (!library)
         return kExitFile;
     std::vector<KeptRun> runs(ids.size());
-    std::string error;
+    RunError failure;
     for (size_t i = 0; i < ids.size(); ++i)
-        if (!library->Get(ids[i], runs[i], error))
-            return Fail(error, err);
+        if (!library->Get(ids[i], runs[i], failure))
+            return Fail(failure, err);
+    std::string error;
 
     ComparisonView view;
     view.baseline = baseline;
@@ -533,7 +538,7 @@ int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!library)
         return kExitFile;
     std::vector<VehicleProfile> profiles;
-    std::string error;
+    RunError error;
     if (!library->ListVehicles(profiles, error))
         return Fail(error, err);
     if (json) {
@@ -563,7 +568,7 @@ int VehiclesShow(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!library)
         return kExitFile;
     VehicleProfile profile;
-    std::string error;
+    RunError error;
     if (!library->GetVehicle(name, profile, error))
         return Fail(error, err);
     if (json)
@@ -613,7 +618,7 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
-    std::string error;
+    RunError error;
     if (!library->SaveVehicle(profile, error))
         return Fail(error, err);
     return kExitOk;
@@ -630,7 +635,7 @@ int VehiclesDelete(const std::vector<std::string>& args, std::ostream& err)
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
-    std::string error;
+    RunError error;
     if (!library->DeleteVehicle(name, error))
         return Fail(error, err);
     return kExitOk;
@@ -716,7 +721,7 @@ int ApplyVehicleProfile(const CommandLine& line, const std::set<std::string>& gi
     if (!library)
         return kExitFile;
     VehicleProfile profile;
-    std::string error;
+    RunError error;
     if (!library->GetVehicle(keep.vehicle, profile, error))
         return Fail(error, err);
     for (const auto& [option, value] : ProfileOptions(profile)) {
@@ -769,10 +774,23 @@ int KeepAnalysedRun(const KeepRequest& keep, const MeasurementState& state, cons
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
-    if (!library->Keep(run, error))
-        return Fail(error, err);
+    RunError failure;
+    if (!library->Keep(run, failure))
+        return Fail(failure, err);
     out << LocalizeText("Běh uložen v knihovně pod číslem") << ' ' << run.id << '\n';
     return kExitOk;
+}
+
+int RunFailureStatus(const RunError& error)
+{
+    switch (error.kind) {
+        case RunError::Kind::NoRun:
+        case RunError::Kind::NoVehicle:
+        case RunError::Kind::NoName:
+        case RunError::Kind::ControlInName:
+        case RunError::Kind::NothingToRestore: return kExitRejected;
+        default: return kExitFile;
+    }
 }
 
 const std::set<std::string>& RunExportNames()

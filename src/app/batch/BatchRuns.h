@@ -18,6 +18,7 @@
 #include "measurement/MeasurementState.h"
 #include "physics/PhysicalModel.h"
 #include "power/VehicleInputs.h"
+#include "runs/RunError.h"
 
 #include <iosfwd>
 #include <map>
@@ -61,6 +62,11 @@ int ApplyVehicleProfile(const CommandLine& line, const std::set<std::string>& gi
 int KeepAnalysedRun(const KeepRequest& keep, const MeasurementState& state, const AnalysisInputs& analysis,
                     const CurveInputs& curve, const VehicleInputs& vehicle, std::ostream& out, std::ostream& err,
                     const PhysicsResult* physical = nullptr);
+
+// The exit status of a failed run-library call: 2 when the library holds no
+// such run or vehicle, nothing waits to be restored or the name is unusable;
+// 1 for anything else (the library could not be read or written).
+int RunFailureStatus(const RunError& error);
 
 // The exports of this file: png, svg, csv, pdf.
 const std::set<std::string>& RunExportNames();

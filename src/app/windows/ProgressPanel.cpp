@@ -5,12 +5,16 @@
 #include "draw/ProgramFonts.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace ventrolla {
 
@@ -91,11 +95,73 @@ void ProgressPanel::ShowCancellable(const QString& caption, const QString& cance
     cancel_->SetCaption(cancelCaption);
     cancel_->show();
     cancel_->raise();
+    OpenGate();
+    Show(caption);
+}
+
+void ProgressPanel::OpenGate()
+{
     if (!gate_) {
         gate_ = std::make_unique<InputGate>(cancel_, &cancelRequested_);
         QCoreApplication::instance()->installEventFilter(gate_.get());
     }
-    Show(caption);
+}
+
+void ProgressPanel::CloseGate()
+{
+    if (gate_) {
+        QCoreApplication::instance()->removeEventFilter(gate_.get());
+        gate_.reset();
+    }
+}
+
+bool ProgressPanel::RunOnWorker(const QString& caption, const QString& cancelCaption, int delayMs,
+                                const std::function<void(WorkerProgress&)>& work)
+{
+    WorkerProgress shared;
+    std::atomic<bool> finished{false};
+    cancelRequested_ = false;
+    OpenGate();  // Esc counts from the start, before the panel shows
+    bool shown = false;
+    if (delayMs <= 0) {
+        ShowCancellable(caption, cancelCaption);
+        shown = true;
+    }
+    std::thread worker([&] {
+        work(shared);
+        finished = true;
+    });
+    QEventLoop loop;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer tick;
+    tick.setInterval(static_cast<int>(kPumpIntervalMs / 2));
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+        if (cancelRequested_)
+            shared.stop = true;
+        if (finished) {
+            loop.quit();
+            return;
+        }
+        if (!shown && clock.elapsed() >= delayMs) {
+            ShowCancellable(caption, cancelCaption);
+            shown = true;
+        }
+        if (shown) {
+            const int width = static_cast<int>(track_->width() * std::clamp(shared.share.load(), 0.0, 1.0));
+            if (width != bar_->width())
+                bar_->resize(width, bar_->height());
+        }
+    });
+    tick.start();
+    loop.exec();
+    worker.join();
+    const bool stopped = cancelRequested_;
+    if (shown)
+        Hide();
+    else
+        CloseGate();
+    return !stopped;
 }
 
 void ProgressPanel::Set(double share)
@@ -110,10 +176,7 @@ void ProgressPanel::Set(double share)
 
 void ProgressPanel::Hide()
 {
-    if (gate_) {
-        QCoreApplication::instance()->removeEventFilter(gate_.get());
-        gate_.reset();
-    }
+    CloseGate();
     cancel_->hide();
     frame_->hide();
 }

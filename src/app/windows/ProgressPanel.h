@@ -8,10 +8,17 @@
 // button in the frame's top row. Then the user's input is not left for later
 // but dropped, all but a click on that button and the Esc key, which ask the
 // loop to stop.
+//
+// Work that needs no window (importing a file, hashing a recording) runs on a
+// worker thread of its own (RunOnWorker) while the window's thread waits in
+// an event loop: the window repaints and keeps its input gate, and the panel
+// follows the worker's share.
 
 #include <QElapsedTimer>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -22,6 +29,13 @@ class QWidget;
 namespace ventrolla {
 
 class MyButton;
+
+// What a worker and the window's thread share: how far the work has come
+// (0..1) and whether the user asked it to stop.
+struct WorkerProgress {
+    std::atomic<double> share{0.0};
+    std::atomic<bool> stop{false};
+};
 
 class ProgressPanel {
 public:
@@ -39,8 +53,20 @@ public:
     // The user pressed the cancel button or Esc since ShowCancellable.
     bool CancelRequested() const { return cancelRequested_; }
 
+    // Runs `work` on a thread of its own and waits for it, the window's events
+    // running meanwhile with the input gate of ShowCancellable. Work that
+    // takes longer than `delayMs` shows the panel with `caption` and the
+    // cancel button. Esc or the button set `stop` (the work should end soon);
+    // the thread is joined before this returns. False when the user asked to
+    // stop at any time before the end, even if the work finished: the caller
+    // then leaves everything as it was.
+    bool RunOnWorker(const QString& caption, const QString& cancelCaption, int delayMs,
+                     const std::function<void(WorkerProgress&)>& work);
+
 private:
     void Pump(bool force);
+    void OpenGate();
+    void CloseGate();
 
     QGroupBox* frame_;
     QWidget* track_;

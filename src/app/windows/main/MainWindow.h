@@ -22,6 +22,7 @@
 
 #include <QMainWindow>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,7 @@ class CoolGrid1;
 class MyButton;
 class PictureBox;
 class ProgressPanel;
+struct WorkerProgress;
 class ModelMenu;
 struct LoadedRecording;
 class RunsMenu;
@@ -67,10 +69,15 @@ public:
     // and the recording window); the open command's own stays Czech.
     void OpenRecordingFile(const std::string& path, bool ownMessage = false);
     // Recording from the sound card and importing any common audio file
-    // (windows/record/MainWindowRecording.cpp).
+    // (MainWindowRecording.cpp).
     void OpenRecordWindow();
     void ImportSound();
     void ImportSoundFile(const std::string& path);
+    // Runs `work` on a worker thread while the window waits with its commands
+    // disabled; after `delayMs` the progress panel shows `caption` (translated)
+    // and offers to stop (ProgressPanel::RunOnWorker). False when the user
+    // stopped it: the caller then changes nothing.
+    bool RunOnWorker(const QString& caption, int delayMs, const std::function<void(WorkerProgress&)>& work);
     void AnalyseRecording();
     // Both return false when the user stopped a long curve fit: the curve,
     // the results and the pictures then stay as they were.

@@ -2,9 +2,11 @@
 
 #include "app/windows/Messages.h"
 #include "app/windows/runs/ComparisonChartView.h"
+#include "app/windows/runs/RecordingHashWorker.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/RunsTableModel.h"
 #include "app/windows/runs/WindowRunLibrary.h"
+#include "draw/ComparisonExport.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "power/VehicleInputs.h"
@@ -89,6 +91,8 @@ ComparisonWindow::ComparisonWindow(std::shared_ptr<WindowRunLibrary> library, QW
     setWindowTitle(RunsText("Porovnání běhů"));
     if (parent != nullptr)
         setWindowIcon(parent->windowIcon());
+    hashes_ = new RecordingHashWorker(this);
+    connect(hashes_, &RecordingHashWorker::hashed, this, &ComparisonWindow::RecordingHashed);
     BuildLayout();
     Reload();
     // Power in the unit of the run kept last, until the user chooses another.
@@ -239,7 +243,7 @@ void ComparisonWindow::Reload(int64_t select)
     if (select != 0 && std::find(keep.begin(), keep.end(), select) == keep.end())
         keep.push_back(select);
     std::vector<RunSummary> runs, deleted;
-    std::string error;
+    RunError error;
     if (!library_->CanRead() || !library_->library.List(runs, error)) {
         lastMessage_ = LocalizedRunMessage(library_->CanRead() ? error : library_->library.OpenMessage()).toStdString();
         runs.clear();
@@ -325,18 +329,47 @@ const KeptRun* ComparisonWindow::Run(int64_t id)
     if (found != runs_.end())
         return &found->second;
     KeptRun run;
-    std::string error;
+    RunError error;
     if (!library_->library.Get(id, run, error)) {
         lastMessage_ = LocalizedRunMessage(error).toStdString();
         return nullptr;
     }
-    // A moved or changed recording: the run is drawn from its stored curves, and that is said.
+    const KeptRun* kept = &runs_.emplace(id, std::move(run)).first->second;
+    NoteRecording(*kept);
+    return kept;
+}
+
+// A moved or changed recording: the run is drawn from its stored curves, and
+// that is said. A recording whose hash is not known yet is read on the
+// worker; the note follows when it is known.
+void ComparisonWindow::NoteRecording(const KeptRun& run)
+{
+    const std::optional<RecordingHashResult> now = RecordingHashes().Known(run.recordingPath);
+    if (!now) {
+        recordingNotes_.erase(run.id);
+        hashes_->Request(run.recordingPath);
+        return;
+    }
     std::string message;
-    if (CheckRecording(run, message) != RecordingState::Unchanged)
-        recordingNotes_[id] = LocalizedRunMessage(message).toStdString();
+    if (const RecordingState state = RecordingStateOf(run, *now, message); state != RecordingState::Unchanged)
+        recordingNotes_[run.id] =
+            LocalizedRecordingNote(state == RecordingState::Missing, run.recordingPath).toStdString();
     else
-        recordingNotes_.erase(id);
-    return &runs_.emplace(id, std::move(run)).first->second;
+        recordingNotes_.erase(run.id);
+}
+
+void ComparisonWindow::RecordingHashed(const QString& path)
+{
+    const std::string hashed = path.toStdString();
+    bool shown = false;
+    for (const auto& [id, run] : runs_) {
+        if (run.recordingPath != hashed)
+            continue;
+        NoteRecording(run);
+        shown = shown || std::any_of(view_.runs.begin(), view_.runs.end(), [&](const ComparedRun& c) { return c.id == id; });
+    }
+    if (shown)
+        UpdateOverlay();
 }
 
 void ComparisonWindow::UpdateOverlay()
@@ -501,7 +534,7 @@ void ComparisonWindow::ShowStatus()
 {
     QStringList lines;
     if (library_->CanRead() && library_->library.IsReadOnly())
-        lines << LocalizedRunMessage(RunMessage(kLibraryReadOnly, library_->library.Path(), kRunsCannotBeKept));
+        lines << LocalizedRunMessage(ReadOnlyLibraryNotice(library_->library.Path()));
     if (tooMany_)
         lines << RunsText("Porovnat lze nejvýše šest běhů.");
     for (const std::string& note : runNotes_)
@@ -528,7 +561,7 @@ void ComparisonWindow::RenameCurrent()
     const auto named = AskNameAndNote(this, RunsText("Přejmenovat…"), {summary.name, summary.note}, AskFor::Name);
     if (!named)
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.Rename(id, named->name, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -548,7 +581,7 @@ void ComparisonWindow::EditNoteOfCurrent()
     const auto noted = AskNameAndNote(this, RunsText("Poznámka…"), {summary.name, summary.note}, AskFor::Note);
     if (!noted)
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.SetNote(id, noted->note, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -563,7 +596,7 @@ void ComparisonWindow::DeleteCurrent()
     const int64_t id = CurrentId();
     if (id == 0 || !library_->CanWrite())
         return;
-    std::string error;
+    RunError error;
     if (!library_->library.Delete(id, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -578,7 +611,7 @@ void ComparisonWindow::UndoDelete()
     if (!canUndo_ || !library_->CanWrite())
         return;
     int64_t restored = 0;
-    std::string error;
+    RunError error;
     if (!library_->library.UndoDelete(restored, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         Reload();
@@ -596,7 +629,7 @@ void ComparisonWindow::EmptyDeleted()
     if (!AskChoice(this, RunsText("Odstranit smazané…"), RunsText("Smazané běhy nepůjde vrátit."), {answer}))
         return;
     int removed = 0;
-    std::string error;
+    RunError error;
     if (!library_->library.EmptyDeleted(removed, error)) {
         ShowMessage(this, MessageIcon::Error, LocalizedRunMessage(error));
         return;

@@ -15,7 +15,8 @@
 // Tab and Shift+Tab leave the table; Esc and Ctrl+W close the window.
 //
 // A run whose recording is gone or changed is drawn from its stored curves,
-// and the window says so. With a library that can only be read, nothing
+// and the window says so (once the recording's hash is known: it is read on a
+// worker, once per state of the file). With a library that can only be read, nothing
 // that writes is offered.
 
 #include "draw/ComparisonChart.h"
@@ -40,6 +41,7 @@ class QTableView;
 namespace ventrolla {
 
 class ComparisonChartView;
+class RecordingHashWorker;
 class RunsTableModel;
 struct WindowRunLibrary;
 
@@ -89,6 +91,8 @@ private:
     void ShowChosenInTable();
     int64_t CurrentId() const;
     const KeptRun* Run(int64_t id);  // cached; null when it cannot be read
+    void NoteRecording(const KeptRun& run);
+    void RecordingHashed(const QString& path);
     std::vector<int64_t> SelectedIds() const;
 
     std::shared_ptr<WindowRunLibrary> library_;
@@ -103,6 +107,7 @@ private:
     ComparisonChartView* chart_ = nullptr;
     QLabel* readout_ = nullptr;
     QLabel* status_ = nullptr;
+    RecordingHashWorker* hashes_ = nullptr;  // reads the recordings' hashes off the window's thread
 
     ComparisonView view_;
     std::vector<std::string> runNotes_;     // what the window says about the compared runs

@@ -1,9 +1,11 @@
 #include "app/windows/runs/RunsMenu.h"
 
 #include "app/windows/Messages.h"
+#include "app/windows/ProgressPanel.h"
 #include "app/windows/Questions.h"
 #include "app/windows/main/MainWindow.h"
 #include "app/windows/runs/ComparisonWindow.h"
+#include "app/windows/runs/RecordingHashWorker.h"
 #include "app/windows/runs/RunDialogs.h"
 #include "app/windows/runs/WindowRunLibrary.h"
 #include "i18n/Trans.h"
@@ -18,6 +20,9 @@
 namespace ventrolla {
 
 namespace {
+
+// A recording read faster than this shows no progress panel.
+constexpr int kHashProgressDelayMs = 250;
 
 // The boxes hold the profile's car; the air of the day may differ.
 bool HoldsProfile(const VehicleProfile& profile, const VehicleProfile& boxes)
@@ -53,6 +58,7 @@ std::string ProposeRunName(const std::string& recordingPath, const QDateTime& wh
 
 RunsMenu::RunsMenu(MainWindow* window, QMenuBar* bar) : QObject(window), window_(window)
 {
+    hashes_ = new RecordingHashWorker(this);
     menu_ = bar->addMenu(QStringLiteral("Běhy"));
     menu_->setObjectName("mnubehy");
     keep_ = menu_->addAction(QStringLiteral("Uložit běh…"));
@@ -140,7 +146,7 @@ WindowRunLibrary* RunsMenu::WritableLibrary()
         return nullptr;
     if (!library->CanWrite()) {
         ShowMessage(window_, MessageIcon::Error,
-                    LocalizedRunMessage(RunMessage(kLibraryReadOnly, library->library.Path(), kRunsCannotBeKept)));
+                    LocalizedRunMessage(ReadOnlyLibraryNotice(library->library.Path())));
         return nullptr;
     }
     return library;
@@ -157,9 +163,11 @@ void RunsMenu::KeepRun()
 
     KeptRun run;
     window_->FillKeptRun(run);
+    // The recording is read while the user names the run.
+    hashes_->Request(run.recordingPath);
     if (!vehicleName_.empty()) {
         VehicleProfile profile;
-        std::string ignored;
+        RunError ignored;
         if (library->library.GetVehicle(vehicleName_, profile, ignored) &&
             HoldsProfile(profile, window_->CurrentVehicleProfile(vehicleName_)))
             run.vehicleName = vehicleName_;
@@ -172,12 +180,20 @@ void RunsMenu::KeepRun()
     run.name = named->name;
     run.note = named->note;
     // Without its hash the run still keeps its curves; it just cannot be
-    // recognised as analysable again.
-    std::string hashError;
-    if (!FileSha256(run.recordingPath, run.recordingSha256, hashError))
-        run.recordingSha256.clear();
+    // recognised as analysable again. A long recording is read on a worker
+    // with the progress panel; Esc there keeps nothing.
+    std::optional<RecordingHashResult> recording = RecordingHashes().Known(run.recordingPath);
+    if (!recording) {
+        const bool finished =
+            window_->RunOnWorker(RunsText("[ Kontroluji nahrávku... ]"), kHashProgressDelayMs, [&](WorkerProgress& work) {
+                recording = RecordingHashes().Hash(run.recordingPath, &work.stop);
+            });
+        if (!finished || !recording)
+            return;
+    }
+    run.recordingSha256 = recording->readable ? recording->sha256 : std::string();
 
-    std::string error;
+    RunError error;
     if (!library->library.Keep(run, error)) {
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return;
@@ -217,7 +233,7 @@ void RunsMenu::SaveVehicle()
         return;
     VehicleProfile profile = window_->CurrentVehicleProfile(named->name);
     VehicleProfile existing;
-    std::string error;
+    RunError error;
     if (library->library.GetVehicle(profile.name, existing, error) &&
         !AskYesNo(window_, RunsText("Vozidlo %1 už v knihovně je. Nahradit je?").arg(Quoted(profile.name))))
         return;
@@ -231,7 +247,7 @@ void RunsMenu::SaveVehicle()
 std::optional<VehicleProfile> RunsMenu::ChooseVehicle(WindowRunLibrary& library, const char* title)
 {
     std::vector<VehicleProfile> profiles;
-    std::string error;
+    RunError error;
     if (!library.library.ListVehicles(profiles, error)) {
         ShowMessage(window_, MessageIcon::Error, LocalizedRunMessage(error));
         return std::nullopt;
@@ -277,7 +293,7 @@ void RunsMenu::DeleteVehicle()
     if (!chosen)
         return;
     const std::string name = chosen->name;
-    std::string error;
+    RunError error;
     if (!AskYesNo(window_, RunsText("Smazat vozidlo %1?").arg(Quoted(name))))
         return;
     if (!library->library.DeleteVehicle(name, error)) {

@@ -28,6 +28,7 @@ namespace ventrolla {
 
 class ComparisonWindow;
 class MainWindow;
+class RecordingHashWorker;
 struct WindowRunLibrary;
 
 // The name a kept run is offered: the recording's file name without its
@@ -77,6 +78,7 @@ private:
     std::shared_ptr<WindowRunLibrary> library_;
     QPointer<ComparisonWindow> comparison_;
     std::string vehicleName_;  // the profile last loaded into or saved from the boxes
+    RecordingHashWorker* hashes_ = nullptr;  // reads the recording to keep while its name is asked
 };
 
 }  // namespace ventrolla

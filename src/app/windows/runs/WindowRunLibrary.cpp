@@ -21,7 +21,7 @@ std::shared_ptr<WindowRunLibrary> OpenWindowRunLibrary()
 
 bool ReportLibraryOpening(QWidget* parent, WindowRunLibrary& library)
 {
-    const std::string& message = library.library.OpenMessage();
+    const RunError& message = library.library.OpenMessage();
     if (!library.CanRead()) {
         ShowMessage(parent, MessageIcon::Error, LocalizedRunMessage(message));
         return false;
@@ -32,10 +32,16 @@ bool ReportLibraryOpening(QWidget* parent, WindowRunLibrary& library)
     return true;
 }
 
-QString LocalizedRunMessage(const std::string& message)
+QString LocalizedRunMessage(const RunError& error)
 {
     return QString::fromStdString(
-        LocalizeRunMessage(message, [](std::string_view phrase) { return LocalizeText(std::string(phrase)); }));
+        RunErrorText(error, [](std::string_view phrase) { return LocalizeText(std::string(phrase)); }));
+}
+
+QString LocalizedRecordingNote(bool missing, const std::string& recordingPath)
+{
+    const auto head = missing ? RunError::Head::RecordingMissing : RunError::Head::RecordingChanged;
+    return LocalizedRunMessage(RunError{head, RunError::Kind::None, recordingPath, {}, {}, {}});
 }
 
 QString RunsText(const char* czech)

@@ -34,8 +34,12 @@ std::shared_ptr<WindowRunLibrary> OpenWindowRunLibrary();
 // the library can be read.
 bool ReportLibraryOpening(QWidget* parent, WindowRunLibrary& library);
 
-// A message of the library (RunMessages.h) in the user's language.
-QString LocalizedRunMessage(const std::string& message);
+// What the library says (an error or a notice) as a sentence in the user's language.
+QString LocalizedRunMessage(const RunError& error);
+
+// The note of a kept run whose recording is gone or changed (the run is drawn
+// from its stored curves), in the user's language.
+QString LocalizedRecordingNote(bool missing, const std::string& recordingPath);
 
 // A text of the windows in the user's language.
 QString RunsText(const char* czech);

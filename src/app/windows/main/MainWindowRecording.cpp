@@ -63,22 +63,20 @@ void MainWindow::ImportSound()
     ImportSoundFile(path);
 }
 
+// The import reads and converts on a worker, as long as the file takes; Esc
+// or "Zrušit" stop it and leave the window as it was.
 void MainWindow::ImportSoundFile(const std::string& path)
 {
     if (busy_)
         return;
-    SetBusy(true);
-    bool progressShown = false;
-    LoadedRecording loaded = ventrolla::ImportRecording(path, ImportOptions{}, LocalizeText, [&](double share) {
-        if (!progressShown) {
-            progress_->Show(Localized("[ Importuji... ]"));
-            progressShown = true;
-        }
-        progress_->Set(share);
+    LoadedRecording loaded;
+    const bool finished = RunOnWorker(Localized("[ Importuji... ]"), 0, [&](WorkerProgress& work) {
+        loaded = ventrolla::ImportRecording(
+            path, ImportOptions{}, LocalizeText, [&](double share) { work.share = share; },
+            [&] { return work.stop.load(); });
     });
-    progress_->Hide();
-    SetBusy(false);
-
+    if (!finished)
+        return;
     if (loaded.status != LoadStatus::Loaded) {
         ShowError(loaded.message);  // already in the window's language, naming the file and the reason
         return;
@@ -88,6 +86,17 @@ void MainWindow::ImportSoundFile(const std::string& path)
     CommitRecording(path, loaded, true);
     if (!warning.empty())
         ShowMessage(this, MessageIcon::Information, QString::fromStdString(warning));
+}
+
+bool MainWindow::RunOnWorker(const QString& caption, int delayMs, const std::function<void(WorkerProgress&)>& work)
+{
+    const bool madeBusy = !busy_;
+    if (madeBusy)
+        SetBusy(true);
+    const bool finished = progress_->RunOnWorker(caption, Localized("Zrušit"), delayMs, work);
+    if (madeBusy)
+        SetBusy(false);
+    return finished;
 }
 
 QString MainWindow::LastFolder() const

@@ -522,7 +522,7 @@ TEST_F(RunsWindowTest, KeepingReadsTheRecordingOnceAndTheComparisonReusesIt)
     ComparisonWindow* c = w.Runs()->Comparison();
     ASSERT_NE(c, nullptr);
     std::vector<RunSummary> list;
-    std::string error;
+    RunError error;
     ASSERT_TRUE(RunLibrary(libraryPath_).List(list, error)) << error;
     ASSERT_EQ(list.size(), 1u);
     c->SelectRuns({list[0].id});

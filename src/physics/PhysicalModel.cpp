@@ -241,11 +241,11 @@ std::string_view PhysicsFailureBox(PhysicsFailure failure)
     case PhysicsFailure::Temperature: return PowerFailureBox(PowerFailure::Temperature);
     case PhysicsFailure::Pressure: return PowerFailureBox(PowerFailure::Pressure);
     case PhysicsFailure::FrontalArea: return PowerFailureBox(PowerFailure::FrontalArea);
-    case PhysicsFailure::DragCoefficient: return "Koeficient tření:";
+    case PhysicsFailure::DragCoefficient: return VehicleBoxCaption(&VehicleInputs::txttreni);
     case PhysicsFailure::Losses: return PowerFailureBox(PowerFailure::Losses);
-    case PhysicsFailure::RollingResistance: return "Valivý odpor:";
-    case PhysicsFailure::InertiaFactor: return "Součinitel rotačních hmot:";
-    case PhysicsFailure::Humidity: return "Vlhkost vzduchu v %:";
+    case PhysicsFailure::RollingResistance: return ModelBoxCaption(&PhysicsInputs::rollingResistanceText);
+    case PhysicsFailure::InertiaFactor: return ModelBoxCaption(&PhysicsInputs::inertiaFactorText);
+    case PhysicsFailure::Humidity: return ModelBoxCaption(&PhysicsInputs::humidityText);
     case PhysicsFailure::PulsesPerRev: return "Impulzů za otáčku:";
     case PhysicsFailure::Directions: return "Směry tahů:";
     default: return {};

@@ -34,6 +34,7 @@
 //   (or PhysicsFailureSentence for the batch command).
 
 #include "physics/AirCorrection.h"
+#include "physics/ModelBoxes.h"
 #include "physics/PhysicsFit.h"
 #include "physics/PulseTiming.h"
 #include "power/VehicleInputs.h"
@@ -52,16 +53,48 @@ inline constexpr double kDefaultRollingResistance = 0.013;
 inline constexpr double kGravity = 9.80665;
 
 // The model's own settings, as texts the user typed; an empty text takes the default.
+// The boxes of ModelBoxes.h: rollingResistanceText (c_rr; default
+// kDefaultRollingResistance), inertiaFactorText (λ; default 1.04 + 0.0025 ·
+// (i_g · i_f)²), humidityText (relative humidity in %; default dry air).
 struct PhysicsInputs {
-    std::string rollingResistanceText;  // c_rr; default kDefaultRollingResistance
-    std::string inertiaFactorText;      // λ; default 1.04 + 0.0025 · (i_g · i_f)²
-    std::string humidityText;           // relative humidity in %; default dry air
+#define VENTROLLA_MODEL_MEMBER(member, key, option, caption, defaultText, help, kind) \
+    std::string member = defaultText;
+    VENTROLLA_MODEL_BOXES(VENTROLLA_MODEL_MEMBER)
+#undef VENTROLLA_MODEL_MEMBER
     CorrectionStandard correction = kDefaultCorrection;
     int pull = 0;                       // the pull to take, from 1; 0: the average of those that agree
     // The direction of each pull: empty (not known), "alternate" (1st, 3rd, …
     // one way, 2nd, 4th, … back), or one letter a or b per pull found.
     std::string directionsText;
 };
+
+using ModelBox = BoxRow<PhysicsInputs>;
+
+// Every box of the physical model, in the order of the options' help.
+inline constexpr ModelBox kModelBoxes[] = {
+#define VENTROLLA_MODEL_ROW(member, key, option, caption, defaultText, help, kind) \
+    {key, option, caption, defaultText, help, BoxKind::kind, &PhysicsInputs::member},
+    VENTROLLA_MODEL_BOXES(VENTROLLA_MODEL_ROW)
+#undef VENTROLLA_MODEL_ROW
+};
+
+// The caption of the model box `member` holds ("" for none).
+constexpr const char* ModelBoxCaption(std::string PhysicsInputs::*member)
+{
+    const ModelBox* box = FindBox(kModelBoxes, member);
+    return box ? box->caption : "";
+}
+
+// The key of the model box that `member` holds ("" for none).
+// (A loop of its own: it names the kept boxes' keys at compile time, where
+// GCC does not take the comparison of FindBox's pointer with null.)
+constexpr const char* ModelBoxKey(std::string PhysicsInputs::*member)
+{
+    for (const ModelBox& box : kModelBoxes)
+        if (box.member == member)
+            return box.key;
+    return "";
+}
 
 // True when `text` is a directions text the model can read (as above),
 // whatever number of pulls it is later used with.

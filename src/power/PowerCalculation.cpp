@@ -23,14 +23,14 @@ inline std::optional<double> Finite(double x)
 std::string_view PowerFailureBox(PowerFailure failure)
 {
     switch (failure) {
-    case PowerFailure::FinalDrive: return "Stálý převod:";
-    case PowerFailure::Gear: return "Převod stupně:";
-    case PowerFailure::WheelSize: return "Rozměr kola:";
-    case PowerFailure::Mass: return "Váha vozu v kg:";
-    case PowerFailure::Temperature: return "Teplota vzduchu:";
-    case PowerFailure::Pressure: return "Tlak vzduchu hpa:";
-    case PowerFailure::FrontalArea: return "Čelní plocha vozu:";
-    case PowerFailure::Losses: return "Ztráty v %";
+    case PowerFailure::FinalDrive: return VehicleBoxCaption(&VehicleInputs::txtprev1);
+    case PowerFailure::Gear: return VehicleBoxCaption(&VehicleInputs::txtprev2);
+    case PowerFailure::WheelSize: return VehicleBoxCaption(&VehicleInputs::r1);
+    case PowerFailure::Mass: return VehicleBoxCaption(&VehicleInputs::tvaha);
+    case PowerFailure::Temperature: return VehicleBoxCaption(&VehicleInputs::txtteplota);
+    case PowerFailure::Pressure: return VehicleBoxCaption(&VehicleInputs::txttlak);
+    case PowerFailure::FrontalArea: return VehicleBoxCaption(&VehicleInputs::txtplocha);
+    case PowerFailure::Losses: return VehicleBoxCaption(&VehicleInputs::txtztr);
     default: return {};
     }
 }

@@ -3,6 +3,9 @@
 // them. Texts are kept as typed; the calculation reads the number at their
 // start (0 when there is none).
 
+#include "power/BoxTable.h"
+#include "power/VehicleBoxes.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,20 +28,32 @@ std::optional<PowerUnit> PowerUnitFromName(std::string_view name);
 // Power in the unit per kilowatt: 1, 1.341 and 1.3596216173039.
 double UnitFactor(PowerUnit unit);
 
+// The boxes of VehicleBoxes.h (final drive, gear, wheel, mass, air, frontal
+// area, drag, losses, altitude) as typed, and the unit.
 struct VehicleInputs {
-    std::string txtprev1 = "3.9";      // final-drive ratio
-    std::string txtprev2 = "3.8";      // ratio of the gear of the run
-    std::string r1 = "13";             // rim diameter, inches
-    std::string r2 = "165";            // tyre width, mm
-    std::string r3 = "70";             // tyre profile, % of the width
-    std::string tvaha = "1000";        // vehicle mass, kg
-    std::string txtteplota = "25";     // air temperature, °C
-    std::string txttlak = "1018";      // air pressure, hPa
-    std::string txtplocha = "1715";    // frontal area, thousandths of a square metre
-    std::string txttreni = "0.32";     // drag coefficient
-    std::string txtztr = "15";         // transmission losses, %
-    std::string txtvyska = "350";      // altitude, m (shown, used in no formula)
+#define VENTROLLA_VEHICLE_MEMBER(member, key, option, caption, defaultText, help, kind) \
+    std::string member = defaultText;
+    VENTROLLA_VEHICLE_BOXES(VENTROLLA_VEHICLE_MEMBER)
+#undef VENTROLLA_VEHICLE_MEMBER
     PowerUnit unit = PowerUnit::Kilowatt;  // `Combo1`
 };
+
+using VehicleBox = BoxRow<VehicleInputs>;
+
+// Every vehicle box, in the order of the options' help.
+inline constexpr VehicleBox kVehicleBoxes[] = {
+#define VENTROLLA_VEHICLE_ROW(member, key, option, caption, defaultText, help, kind) \
+    {key, option, caption, defaultText, help, BoxKind::kind, &VehicleInputs::member},
+    VENTROLLA_VEHICLE_BOXES(VENTROLLA_VEHICLE_ROW)
+#undef VENTROLLA_VEHICLE_ROW
+};
+
+// The caption of the vehicle box `member` holds.
+constexpr const char* VehicleBoxCaption(std::string VehicleInputs::*member)
+{
+    const VehicleBox* box = FindBox(kVehicleBoxes, member);
+    return box ? box->caption : "";
+}
+
 
 }  // namespace ventrolla

@@ -29,14 +29,18 @@ void TakeMeasurement(const MeasurementState& state, KeptRun& run)
 
 bool SameCar(const VehicleInputs& a, const VehicleInputs& b)
 {
-    return a.txtprev1 == b.txtprev1 && a.txtprev2 == b.txtprev2 && a.r1 == b.r1 && a.r2 == b.r2 && a.r3 == b.r3 &&
-           a.tvaha == b.tvaha && a.txtplocha == b.txtplocha && a.txttreni == b.txttreni && a.txtztr == b.txtztr &&
-           a.txtvyska == b.txtvyska && a.unit == b.unit;
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Car && a.*box.member != b.*box.member)
+            return false;
+    return a.unit == b.unit;
 }
 
 bool IsCarBox(const std::string& box)
 {
-    return box == kRollingResistanceBox || box == kInertiaFactorBox;
+    for (const ModelBox& row : kModelBoxes)
+        if (row.kind == BoxKind::Car && box == row.key)
+            return true;
+    return false;
 }
 
 void KeepPulls(const PhysicsInputs& inputs, const PhysicsResult& result, std::map<std::string, std::string>& boxes)

@@ -95,16 +95,16 @@ struct VehicleProfile {
     std::string pulsesPerRevText;
 };
 
-// The same car: every vehicle box but the air (temperature, pressure) and the unit.
+// The same car: every vehicle box but the air (temperature, pressure), and the unit.
 bool SameCar(const VehicleInputs& a, const VehicleInputs& b);
 // Whether `box` of otherBoxes belongs to a vehicle profile (the model's car boxes).
 bool IsCarBox(const std::string& box);
 
 // The names under which the physical model's own boxes are kept in
-// `otherBoxes` (by the window and the batch command alike).
-inline constexpr const char* kRollingResistanceBox = "rollingResistance";
-inline constexpr const char* kInertiaFactorBox = "inertiaFactor";
-inline constexpr const char* kHumidityBox = "humidity";
+// `otherBoxes` (by the window and the batch command alike): their keys in kModelBoxes.
+inline constexpr const char* kRollingResistanceBox = ModelBoxKey(&PhysicsInputs::rollingResistanceText);
+inline constexpr const char* kInertiaFactorBox = ModelBoxKey(&PhysicsInputs::inertiaFactorText);
+inline constexpr const char* kHumidityBox = ModelBoxKey(&PhysicsInputs::humidityText);
 // The physical model's choice of pull ("all" or its number), the directions
 // as typed, and the pulls found, one line each:
 // "index;start s;end s;rpmStart;rpmEnd;direction (a, b or -);used (1/0);maxPower;maxTorque".

@@ -27,16 +27,14 @@ std::map<std::string, std::string> OtherBoxesFromJson(const QJsonObject& json)
     return boxes;
 }
 
-// The vehicle boxes by their names, and the unit.
+// The vehicle boxes by their keys (kVehicleBoxes), and the unit.
 QJsonObject VehicleJson(const VehicleInputs& v)
 {
-    return QJsonObject{
-        {"txtprev1", Q(v.txtprev1)},     {"txtprev2", Q(v.txtprev2)}, {"r1", Q(v.r1)},
-        {"r2", Q(v.r2)},                 {"r3", Q(v.r3)},             {"tvaha", Q(v.tvaha)},
-        {"txtteplota", Q(v.txtteplota)}, {"txttlak", Q(v.txttlak)},   {"txtplocha", Q(v.txtplocha)},
-        {"txttreni", Q(v.txttreni)},     {"txtztr", Q(v.txtztr)},     {"txtvyska", Q(v.txtvyska)},
-        {"unit", QString::fromUtf8(PowerUnitName(v.unit).data(), static_cast<qsizetype>(PowerUnitName(v.unit).size()))},
-    };
+    QJsonObject json;
+    for (const VehicleBox& box : kVehicleBoxes)
+        json.insert(QLatin1String(box.key), Q(v.*box.member));
+    json.insert("unit", QString::fromUtf8(PowerUnitName(v.unit).data(), static_cast<qsizetype>(PowerUnitName(v.unit).size())));
+    return json;
 }
 
 // A box missing from the JSON keeps the struct's default.
@@ -49,18 +47,8 @@ void ReadText(const QJsonObject& json, const char* key, std::string& text)
 VehicleInputs VehicleFromJson(const QJsonObject& json)
 {
     VehicleInputs v;
-    ReadText(json, "txtprev1", v.txtprev1);
-    ReadText(json, "txtprev2", v.txtprev2);
-    ReadText(json, "r1", v.r1);
-    ReadText(json, "r2", v.r2);
-    ReadText(json, "r3", v.r3);
-    ReadText(json, "tvaha", v.tvaha);
-    ReadText(json, "txtteplota", v.txtteplota);
-    ReadText(json, "txttlak", v.txttlak);
-    ReadText(json, "txtplocha", v.txtplocha);
-    ReadText(json, "txttreni", v.txttreni);
-    ReadText(json, "txtztr", v.txtztr);
-    ReadText(json, "txtvyska", v.txtvyska);
+    for (const VehicleBox& box : kVehicleBoxes)
+        ReadText(json, box.key, v.*box.member);
     if (const auto unit = PowerUnitFromName(S(json.value("unit").toString())))
         v.unit = *unit;
     return v;
@@ -79,8 +67,9 @@ std::map<std::string, std::string> CarBoxes(const std::map<std::string, std::str
 QByteArray VehicleProfileJson(const VehicleProfile& profile)
 {
     QJsonObject json = VehicleJson(profile.vehicle);
-    json.remove("txtteplota");
-    json.remove("txttlak");
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Air)
+            json.remove(QLatin1String(box.key));
     json.insert("pulsesPerRev", Q(profile.pulsesPerRevText));
     json.insert("other", OtherBoxesJson(CarBoxes(profile.otherBoxes)));
     return QJsonDocument(json).toJson(QJsonDocument::Compact);
@@ -93,9 +82,9 @@ VehicleProfile ProfileFromRow(const QSqlQuery& query)
     const QJsonObject json = QJsonDocument::fromJson(query.value(1).toString().toUtf8()).object();
     p.vehicle = VehicleFromJson(json);
     // A profile kept by an earlier version may still hold the air: it is not the car's.
-    const VehicleInputs defaults;
-    p.vehicle.txtteplota = defaults.txtteplota;
-    p.vehicle.txttlak = defaults.txttlak;
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Air)
+            p.vehicle.*box.member = box.defaultText;
     ReadText(json, "pulsesPerRev", p.pulsesPerRevText);
     p.otherBoxes = CarBoxes(OtherBoxesFromJson(json.value("other").toObject()));
     p.savedAt = S(query.value(2).toString());

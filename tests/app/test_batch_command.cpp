@@ -6,6 +6,7 @@
 #include "measurement/DigitalSampleWriter.h"
 #include "measurement/RecordingLoader.h"
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -20,30 +21,18 @@
 namespace ventrolla {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
-// Runs the built program with the arguments (each quoted for the shell),
-// after the shell command `before` ("cd DIR", "ulimit -f 1"), with the
-// standard output to `stdoutPath` (by default a file of the folder).
+// Runs the built program with the arguments, after the shell command
+// `before` ("cd DIR", "ulimit -f 1"), with the standard output to
+// `stdoutPath` (by default a file of the folder).
 Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args, const std::string& before = {},
                    const std::string& stdoutPath = {})
 {
-    // The C locale: "." is the decimal separator of the data file.
-    std::string command = before.empty() ? std::string() : before + " && ";
-    command += std::string("LC_ALL=C '") + VENTROLLA_EXE + "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " >'" + (stdoutPath.empty() ? dir.File("stdout") : stdoutPath) + "' 2>'" + dir.File("stderr") + "'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = stdoutPath.empty() ? test::ReadText(dir.File("stdout")) : std::string();
-    o.err = test::ReadText(dir.File("stderr"));
-    return o;
+    test::ProgramCall call;
+    call.before = before;
+    call.stdoutPath = stdoutPath;
+    return test::RunProgram(VENTROLLA_EXE, dir, args, call);
 }
 
 std::string EngineCsv(const MeasurementState& s)

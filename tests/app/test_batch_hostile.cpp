@@ -6,6 +6,7 @@
 
 #include "runs/RunLibrary.h"
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -22,11 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
 class BatchHostile : public testing::Test {
 protected:
@@ -40,16 +37,10 @@ protected:
     // The program with a time limit: a hang ends as status 124 (SIGKILL after it).
     Outcome Run(const std::vector<std::string>& args)
     {
-        std::string command = "LC_ALL=C XDG_DATA_HOME='" + data_ + "' timeout -s KILL 60 '" + VENTROLLA_EXE + "'";
-        for (const auto& a : args)
-            command += " '" + a + "'";
-        command += " >'" + dir_.File("stdout") + "' 2>'" + dir_.File("stderr") + "'";
-        const int raw = std::system(command.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        o.out = test::ReadText(dir_.File("stdout"));
-        o.err = test::ReadText(dir_.File("stderr"));
-        return o;
+        test::ProgramCall call;
+        call.environment = "XDG_DATA_HOME=" + test::ShellQuoted(data_);
+        call.timeoutSeconds = 60;
+        return test::RunProgram(VENTROLLA_EXE, dir_, args, call);
     }
 
     int64_t Keep(const std::string& name)

@@ -6,6 +6,7 @@
 #include "measurement/RecordingLoader.h"
 #include "physics/PhysicalModel.h"
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 #include "support/sim/Accuracy.h"
 #include "support/sim/VehicleSim.h"
 
@@ -22,24 +23,13 @@
 namespace ventrolla {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
 Outcome RunProgram(const test::TempDir& dir, const std::vector<std::string>& args)
 {
-    std::string command = std::string("cd '") + dir.File("") + "' && LC_ALL=C '" + VENTROLLA_EXE + "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = test::ReadText(dir.File("stdout"));
-    o.err = test::ReadText(dir.File("stderr"));
-    return o;
+    test::ProgramCall call;
+    call.before = "cd " + test::ShellQuoted(dir.File(""));
+    return test::RunProgram(VENTROLLA_EXE, dir, args, call);
 }
 
 std::string Text(double v)

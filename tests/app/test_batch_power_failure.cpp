@@ -3,6 +3,7 @@
 // nothing from the partial lists.
 
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@ namespace {
 
 int RunProgram(const test::TempDir& dir, const std::vector<std::string>& args)
 {
-    std::string command = std::string("LC_ALL=C '") + VENTROLLA_EXE + "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return test::RunProgram(VENTROLLA_EXE, dir, args).status;
 }
 
 TEST(BatchPowerFailure, AnUnusableBoxExitsWithTwoNamingItAndWritesNothing)

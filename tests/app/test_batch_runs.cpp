@@ -6,6 +6,7 @@
 #include "runs/RunLibrary.h"
 #include "runs/RunMessages.h"
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 #include <QImage>
 #include <QJsonArray>
@@ -24,11 +25,7 @@
 namespace ventrolla {
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
 // A temporary folder holding the data folder and a demo recording.
 class BatchRuns : public testing::Test {
@@ -42,17 +39,9 @@ protected:
 
     Outcome Run(const std::vector<std::string>& args, const std::string& dataHome = {})
     {
-        std::string command = "LC_ALL=C XDG_DATA_HOME='" + (dataHome.empty() ? data_ : dataHome) + "' '" +
-                              VENTROLLA_EXE + "'";
-        for (const auto& a : args)
-            command += " '" + a + "'";
-        command += " >'" + dir_.File("stdout") + "' 2>'" + dir_.File("stderr") + "'";
-        const int raw = std::system(command.c_str());
-        Outcome o;
-        o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        o.out = test::ReadText(dir_.File("stdout"));
-        o.err = test::ReadText(dir_.File("stderr"));
-        return o;
+        test::ProgramCall call;
+        call.environment = "XDG_DATA_HOME=" + test::ShellQuoted(dataHome.empty() ? data_ : dataHome);
+        return test::RunProgram(VENTROLLA_EXE, dir_, args, call);
     }
 
     // Keeps the demo run under `name` and returns its number.

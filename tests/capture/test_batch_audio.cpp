@@ -6,6 +6,7 @@
 #include "audio/AudioTexts.h"
 #include "audio/SampleFormat.h"
 #include "support/Fixtures.h"
+#include "support/ProgramRun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,25 +22,14 @@ namespace {
 
 using test::TempDir;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using Outcome = test::ProgramOutcome;
 
 // The program with the arguments, no sound server reachable unless `env` names one.
 Outcome RunProgram(const TempDir& dir, const std::vector<std::string>& args, const std::string& env = "PULSE_SERVER=unix:/nonexistent")
 {
-    std::string command = "LC_ALL=C " + env + " '" + VENTROLLA_EXE + "'";
-    for (const auto& a : args)
-        command += " '" + a + "'";
-    command += " >'" + dir.File("stdout") + "' 2>'" + dir.File("stderr") + "'";
-    const int raw = std::system(command.c_str());
-    Outcome o;
-    o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    o.out = test::ReadText(dir.File("stdout"));
-    o.err = test::ReadText(dir.File("stderr"));
-    return o;
+    test::ProgramCall call;
+    call.environment = env;
+    return test::RunProgram(VENTROLLA_EXE, dir, args, call);
 }
 
 TEST(BatchAudio, ImportWritesTheRecordingThatAnalyseImportAnalyses)

@@ -2,6 +2,7 @@
 
 #include "analysis/SignalLimits.h"
 #include "app/batch/BatchSupport.h"
+#include "app/batch/CommandLine.h"
 #include "app/capture/Capture.h"
 #include "app/capture/QtAudioInput.h"
 #include "audio/AudioImport.h"
@@ -79,34 +80,34 @@ bool ParseChannel(const std::string& text, int& channel)
     return channel >= 1;
 }
 
-std::string Usage(const std::string& problem)
+// --channel N: a channel number from 1.
+ArgumentRule ChannelRule(int& channel, bool* given = nullptr)
 {
-    return "ventrolla: " + problem + " (see ventrolla --help)\n";
+    return [&channel, given](const std::string& value) {
+        if (!ParseChannel(value, channel))
+            return std::string("--channel needs a channel number from 1");
+        if (given != nullptr)
+            *given = true;
+        return std::string();
+    };
 }
 
 int RunImport(const std::vector<std::string>& args, std::ostream& err)
 {
     std::vector<std::string> files;
     ImportOptions options;
-    for (size_t i = 2; i < args.size(); ++i) {
-        std::string value;
-        std::string problem;
-        if (TakeOptionValue(args, i, "--channel", value, problem)) {
-            if (problem.empty() && !ParseChannel(value, options.channel))
-                problem = "--channel needs a channel number from 1";
-            if (!problem.empty()) {
-                err << Usage(problem);
-                return kExitUsage;
-            }
-        } else if (args[i].rfind("--", 0) == 0) {
-            err << Usage("unknown option " + args[i]);
-            return kExitUsage;
-        } else {
-            files.push_back(args[i]);
-        }
+    CommandLine line;
+    line.Value("--channel", ChannelRule(options.channel));
+    line.plain = [&files](const std::string& argument) {
+        files.push_back(argument);
+        return std::string();
+    };
+    if (const std::string problem = line.Parse(args, 2); !problem.empty()) {
+        err << UsageLine(problem);
+        return kExitUsage;
     }
     if (files.size() != 2) {
-        err << Usage("import needs the file to import and the WAV file to write");
+        err << UsageLine("import needs the file to import and the WAV file to write");
         return kExitUsage;
     }
     const ImportedAudio imported = ImportAudio(files[0], options, LocalizeText);
@@ -220,53 +221,34 @@ int RunRecord(const std::vector<std::string>& args, std::ostream& out, std::ostr
     int channel = 1;
     SignalSettings signal;
     std::string pprText = "2";
-    const std::map<std::string, std::string*> texts = {
-        {"--device", &device},      {"--seconds", &secondsText},       {"--peak", &signal.peakText},
-        {"--rest", &signal.restText}, {"--samples", &signal.samplesText}, {"--ppr", &pprText}};
-    for (size_t i = 2; i < args.size(); ++i) {
-        std::string problem;
-        std::string value;
-        bool taken = false;
-        for (const auto& [name, target] : texts) {
-            if (TakeOptionValue(args, i, name, value, problem)) {
-                *target = value;
-                taken = true;
-                break;
-            }
-        }
-        if (!taken && TakeOptionValue(args, i, "--channel", value, problem)) {
-            taken = true;
-            if (problem.empty() && !ParseChannel(value, channel))
-                problem = "--channel needs a channel number from 1";
-        }
-        if (!problem.empty()) {
-            err << Usage(problem);
-            return kExitUsage;
-        }
-        if (taken)
-            continue;
-        if (args[i] == "--ttl")
-            signal.ttl = true;
-        else if (args[i] == "--invert")
-            signal.invert = true;
-        else if (args[i].rfind("--", 0) == 0) {
-            err << Usage("unknown option " + args[i]);
-            return kExitUsage;
-        } else if (path.empty())
-            path = args[i];
-        else {
-            err << Usage("more than one file given: " + args[i]);
-            return kExitUsage;
-        }
+    CommandLine line;
+    line.Value("--device", device);
+    line.Value("--seconds", secondsText);
+    line.Value("--peak", signal.peakText);
+    line.Value("--rest", signal.restText);
+    line.Value("--samples", signal.samplesText);
+    line.Value("--ppr", pprText);
+    line.Value("--channel", ChannelRule(channel));
+    line.Flag("--ttl", signal.ttl);
+    line.Flag("--invert", signal.invert);
+    line.plain = [&path](const std::string& argument) {
+        if (!path.empty())
+            return "more than one file given: " + argument;
+        path = argument;
+        return std::string();
+    };
+    if (const std::string problem = line.Parse(args, 2); !problem.empty()) {
+        err << UsageLine(problem);
+        return kExitUsage;
     }
     const double seconds = NumberAtStart(secondsText);
     if (path.empty() || secondsText.empty() || !(seconds > 0)) {
-        err << Usage("record needs the WAV file to write and --seconds N (more than 0)");
+        err << UsageLine("record needs the WAV file to write and --seconds N (more than 0)");
         return kExitUsage;
     }
     // A longer recording could not be opened afterwards.
     if (seconds > static_cast<double>(kMaxRecordingSamples) / kInternalRate) {
-        err << Usage("--seconds may be at most " + std::to_string(kMaxRecordingSamples / kInternalRate) +
+        err << UsageLine("--seconds may be at most " + std::to_string(kMaxRecordingSamples / kInternalRate) +
                      " (an hour, the longest recording that can be opened)");
         return kExitUsage;
     }
@@ -349,7 +331,7 @@ int RunAudioCommand(const std::vector<std::string>& args, std::ostream& out, std
         return RunImport(args, err);
     if (args[1] == "devices") {
         if (args.size() != 2) {
-            err << Usage("devices takes no arguments");
+            err << UsageLine("devices takes no arguments");
             return kExitUsage;
         }
         return RunDevices(out, err);
@@ -359,28 +341,16 @@ int RunAudioCommand(const std::vector<std::string>& args, std::ostream& out, std
     return kExitUsage;
 }
 
-std::string TakeImportOptions(std::vector<std::string>& args, ImportRequest& request)
+void AddImportOptions(CommandLine& line, ImportRequest& request)
 {
-    std::vector<std::string> kept;
-    bool channelGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string value;
-        std::string problem;
-        if (i >= 2 && args[i] == "--import") {
-            request.wanted = true;
-        } else if (i >= 2 && TakeOptionValue(args, i, "--channel", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            if (!ParseChannel(value, request.channel))
-                return "--channel needs a channel number from 1";
-            channelGiven = true;
-        } else {
-            kept.push_back(args[i]);
-        }
-    }
-    if (channelGiven && !request.wanted)
+    line.Flag("--import", request.wanted);
+    line.Value("--channel", ChannelRule(request.channel, &request.channelGiven));
+}
+
+std::string CheckImportOptions(const ImportRequest& request)
+{
+    if (request.channelGiven && !request.wanted)
         return "--channel needs --import";
-    args = std::move(kept);
     return {};
 }
 

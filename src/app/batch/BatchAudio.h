@@ -5,6 +5,7 @@
 //   ventrolla import IN OUT.wav [--channel N]
 //   ventrolla analyse IN --import [--channel N] ...
 
+#include "app/batch/CommandLine.h"
 #include "measurement/RecordingLoader.h"
 
 #include <iosfwd>
@@ -26,11 +27,13 @@ int RunAudioCommand(const std::vector<std::string>& args, std::ostream& out, std
 struct ImportRequest {
     bool wanted = false;  // --import
     int channel = 0;      // --channel N; 0 chooses
+    bool channelGiven = false;
 };
 
-// Takes --import and --channel N (or --channel=N) out of the analyse
-// command's arguments. Returns a usage problem, or "" when fine.
-std::string TakeImportOptions(std::vector<std::string>& args, ImportRequest& request);
+// Adds --import and --channel N to analyse's command line.
+void AddImportOptions(CommandLine& line, ImportRequest& request);
+// The usage problem of the two once all options are read ("" when fine).
+std::string CheckImportOptions(const ImportRequest& request);
 
 // Imports the recording into the loader's result: Loaded with the sample
 // store, Unreadable (exit 1) or Rejected (exit 2) with the message in the

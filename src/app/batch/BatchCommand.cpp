@@ -5,6 +5,8 @@
 #include "app/batch/BatchModel.h"
 #include "app/batch/BatchRuns.h"
 #include "app/batch/BatchSupport.h"
+#include "app/batch/CommandLine.h"
+#include "app/batch/JsonWriter.h"
 #include "app/batch/DemoRecording.h"
 #include "app/batch/ReportExport.h"
 #include "curve/ControlPoints.h"
@@ -46,7 +48,8 @@ constexpr int kExitFile = 1;
 constexpr int kExitRejected = 2;
 constexpr int kExitUsage = 64;
 
-const char* const kHelp =
+// The help up to the vehicle boxes' lines (HelpText() adds those).
+const char* const kHelpBeforeBoxes =
     R"(Usage:
   ventrolla                      start the program's window
   ventrolla analyse RECORDING [options]
@@ -74,19 +77,11 @@ The speed curve and the power calculation (after a successful analysis):
                     it, the number the analysis chose, as in the window)
   --method NAME     fitting method: c, t, b or bezier (default b)
   --unit UNIT       kW, HP or PS (default kW)
-  --final-drive TEXT "Stálý převod:" (default 3.9)
-  --gear TEXT       "Převod stupně:" (default 3.8)
-  --rim TEXT        rim diameter in inches (default 13)
-  --tyre-width TEXT tyre width in mm (default 165)
-  --profile TEXT    tyre profile in % (default 70)
-  --mass TEXT       "Váha vozu v kg:" (default 1000)
-  --temperature TEXT "Teplota vzduchu:" in °C (default 25)
-  --pressure TEXT   "Tlak vzduchu hpa:" (default 1018)
-  --area TEXT       "Čelní plocha vozu:" (default 1715)
-  --drag TEXT       "Koeficient tření:" (default 0.32)
-  --losses TEXT     "Ztráty v %" (default 15)
-  --altitude TEXT   "Nadmořská výška:" (default 350)
-  --json            print the results as one JSON object on stdout
+)";
+
+// The help after the vehicle boxes' lines.
+const char* const kHelpAfterBoxes =
+    R"(  --json            print the results as one JSON object on stdout
   --summary         print the pulses found and the two maxima as a line of text
 
   --export LIST     write files next to the recording; LIST is comma-separated:
@@ -110,6 +105,14 @@ Outputs replace a file through a temporary file beside it, follow a symbolic
 link to the file it names, and write a device or FIFO in place.
 )";
 
+std::string HelpText()
+{
+    std::string help = kHelpBeforeBoxes;
+    for (const VehicleBox& box : kVehicleBoxes)
+        help += BoxHelpLine(box.option, box.help, box.defaultText);
+    return help + kHelpAfterBoxes;
+}
+
 struct BatchOptions {
     std::string recording;
     AnalysisInputs analysis;
@@ -117,117 +120,80 @@ struct BatchOptions {
     VehicleInputs vehicle;
     std::string pulsesFile;
     bool pointsGiven = false;  // --points: else Expert mode keeps the automatic number
+    bool markersGiven = false;  // --start-marker or --end-marker
     std::set<std::string> exports;
     bool json = false;
     bool summary = false;
     std::string problem;  // a value that cannot be used
 };
 
-// Options that take a value, and where the value goes.
-using ValueSetter = void (*)(BatchOptions&, const std::string&);
-const std::map<std::string, ValueSetter>& ValueOptions()
+// The options of analyse itself: the signal, the curve, the vehicle boxes and the outputs.
+void AddAnalyseOptions(CommandLine& line, BatchOptions& o)
 {
-    static const std::map<std::string, ValueSetter> options = {
-        {"--peak", [](BatchOptions& o, const std::string& v) { o.analysis.signal.peakText = v; }},
-        {"--rest", [](BatchOptions& o, const std::string& v) { o.analysis.signal.restText = v; }},
-        {"--samples", [](BatchOptions& o, const std::string& v) { o.analysis.signal.samplesText = v; }},
-        {"--ppr", [](BatchOptions& o, const std::string& v) { o.analysis.pulsesPerRevText = v; }},
-        {"--pulses", [](BatchOptions& o, const std::string& v) { o.pulsesFile = v; }},
-        {"--start-marker", [](BatchOptions& o, const std::string& v) { o.curve.startMarkerLeft = NumberAtStart(v); }},
-        {"--end-marker", [](BatchOptions& o, const std::string& v) { o.curve.endMarkerLeft = NumberAtStart(v); }},
-        {"--points",
-         [](BatchOptions& o, const std::string& v) {
-             o.curve.pointsText = v;
-             o.pointsGiven = true;
-         }},
-        {"--method",
-         [](BatchOptions& o, const std::string& v) {
-             static const std::map<std::string, FitMethod> methods = {
-                 {"c", FitMethod::CubicSpline}, {"t", FitMethod::TensionSpline}, {"b", FitMethod::BSpline},
-                 {"bezier", FitMethod::Bezier}};
-             if (const auto m = methods.find(v); m != methods.end())
-                 o.curve.method = m->second;
-             else
-                 o.problem = "unknown method " + v + " (c, t, b or bezier)";
-         }},
-        {"--unit",
-         [](BatchOptions& o, const std::string& v) {
-             if (const auto unit = PowerUnitFromName(v))
-                 o.vehicle.unit = *unit;
-             else
-                 o.problem = "unknown unit " + v + " (kW, HP or PS)";
-         }},
-        {"--final-drive", [](BatchOptions& o, const std::string& v) { o.vehicle.txtprev1 = v; }},
-        {"--gear", [](BatchOptions& o, const std::string& v) { o.vehicle.txtprev2 = v; }},
-        {"--rim", [](BatchOptions& o, const std::string& v) { o.vehicle.r1 = v; }},
-        {"--tyre-width", [](BatchOptions& o, const std::string& v) { o.vehicle.r2 = v; }},
-        {"--profile", [](BatchOptions& o, const std::string& v) { o.vehicle.r3 = v; }},
-        {"--mass", [](BatchOptions& o, const std::string& v) { o.vehicle.tvaha = v; }},
-        {"--temperature", [](BatchOptions& o, const std::string& v) { o.vehicle.txtteplota = v; }},
-        {"--pressure", [](BatchOptions& o, const std::string& v) { o.vehicle.txttlak = v; }},
-        {"--area", [](BatchOptions& o, const std::string& v) { o.vehicle.txtplocha = v; }},
-        {"--drag", [](BatchOptions& o, const std::string& v) { o.vehicle.txttreni = v; }},
-        {"--losses", [](BatchOptions& o, const std::string& v) { o.vehicle.txtztr = v; }},
-        {"--altitude", [](BatchOptions& o, const std::string& v) { o.vehicle.txtvyska = v; }},
-        {"--export",
-         [](BatchOptions& o, const std::string& v) {
-             std::stringstream list(v);
-             for (std::string item; std::getline(list, item, ',');)
-                 if (!item.empty())
-                     o.exports.insert(item);
-         }},
+    line.Value("--peak", o.analysis.signal.peakText);
+    line.Value("--rest", o.analysis.signal.restText);
+    line.Value("--samples", o.analysis.signal.samplesText);
+    line.Value("--ppr", o.analysis.pulsesPerRevText);
+    line.Value("--pulses", o.pulsesFile);
+    line.Value("--start-marker", [&o](const std::string& v) {
+        o.curve.startMarkerLeft = NumberAtStart(v);
+        o.markersGiven = true;
+        return std::string();
+    });
+    line.Value("--end-marker", [&o](const std::string& v) {
+        o.curve.endMarkerLeft = NumberAtStart(v);
+        o.markersGiven = true;
+        return std::string();
+    });
+    line.Value("--points", [&o](const std::string& v) {
+        o.curve.pointsText = v;
+        o.pointsGiven = true;
+        return std::string();
+    });
+    line.Value("--method", [&o](const std::string& v) {
+        static const std::map<std::string, FitMethod> methods = {
+            {"c", FitMethod::CubicSpline}, {"t", FitMethod::TensionSpline}, {"b", FitMethod::BSpline},
+            {"bezier", FitMethod::Bezier}};
+        const auto m = methods.find(v);
+        if (m == methods.end())
+            return "unknown method " + v + " (c, t, b or bezier)";
+        o.curve.method = m->second;
+        return std::string();
+    });
+    line.Value("--unit", [&o](const std::string& v) {
+        const auto unit = PowerUnitFromName(v);
+        if (!unit)
+            return "unknown unit " + v + " (kW, HP or PS)";
+        o.vehicle.unit = *unit;
+        return std::string();
+    });
+    for (const VehicleBox& box : kVehicleBoxes)
+        line.Value(box.option, o.vehicle.*box.member);
+    line.Value("--export", [&o](const std::string& v) {
+        std::stringstream list(v);
+        for (std::string item; std::getline(list, item, ',');)
+            if (!item.empty())
+                o.exports.insert(item);
+        return std::string();
+    });
+    line.Flag("--ttl", o.analysis.signal.ttl);
+    line.Flag("--invert", o.analysis.signal.invert);
+    line.Flag("--expert", o.curve.expert);
+    line.Flag("--json", o.json);
+    line.Flag("--summary", o.summary);
+    line.plain = [&o](const std::string& argument) {
+        if (!o.recording.empty())
+            return "more than one recording given: " + argument;
+        o.recording = argument;
+        return std::string();
     };
-    return options;
-}
-
-using FlagSetter = void (*)(BatchOptions&);
-const std::map<std::string, FlagSetter>& FlagOptions()
-{
-    static const std::map<std::string, FlagSetter> flags = {
-        {"--ttl", [](BatchOptions& o) { o.analysis.signal.ttl = true; }},
-        {"--invert", [](BatchOptions& o) { o.analysis.signal.invert = true; }},
-        {"--expert", [](BatchOptions& o) { o.curve.expert = true; }},
-        {"--json", [](BatchOptions& o) { o.json = true; }},
-        {"--summary", [](BatchOptions& o) { o.summary = true; }},
-    };
-    return flags;
 }
 
 const std::set<std::string> kKnownExports = {"dig", "digiwav", "dat", "bmp", "report"};
 
-// Parses the arguments after "analyse". Returns an error text, or "" when fine.
-std::string ParseOptions(const std::vector<std::string>& args, BatchOptions& options)
+// What the options ask for as a whole. Returns a usage problem, or "" when fine.
+std::string CheckAnalyseOptions(const BatchOptions& options)
 {
-    for (size_t i = 2; i < args.size(); ++i) {
-        std::string name = args[i];
-        std::string value;
-        bool hasValue = false;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        if (const auto flag = FlagOptions().find(name); flag != FlagOptions().end()) {
-            if (hasValue)
-                return "option " + name + " takes no value";
-            flag->second(options);
-        } else if (const auto opt = ValueOptions().find(name); opt != ValueOptions().end()) {
-            if (!hasValue) {
-                if (i + 1 >= args.size())
-                    return "option " + name + " needs a value";
-                value = args[++i];
-            }
-            opt->second(options, value);
-        } else if (name.rfind("--", 0) == 0) {
-            return "unknown option " + name;
-        } else if (options.recording.empty()) {
-            options.recording = name;
-        } else {
-            return "more than one recording given: " + name;
-        }
-    }
-    if (!options.problem.empty())
-        return options.problem;
     if (options.recording.empty())
         return "no recording given";
     for (const std::string& e : options.exports)
@@ -244,52 +210,30 @@ std::string ShortestText(float value)
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-// A number for JSON: shortest round-trip form, null where JSON has no number.
-template <typename T>
-std::string JsonNumber(T value)
-{
-    if (!std::isfinite(static_cast<double>(value)))
-        return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("null");
-}
-
-std::string JsonArray(const std::vector<float>& values, size_t count)
-{
-    std::string text = "[";
-    for (size_t i = 0; i < count && i < values.size(); ++i) {
-        if (i)
-            text += ',';
-        text += JsonNumber(values[i]);
-    }
-    return text + "]";
-}
-
 std::string ResultsJson(const MeasurementState& s, int pointCount, const PhysicsResult* physical = nullptr,
                         const BatchModelOptions* model = nullptr, double classicFrom = 0.0, double classicTo = 0.0)
 {
     const size_t fitted = static_cast<size_t>(std::max(0, s.fittedLast) + 1);
-    std::string json = "{";
-    json += "\"pulseCount\":" + std::to_string(s.pulseCount);
-    json += ",\"rpmScaleMax\":" + JsonNumber(s.rpmScaleMax);
-    json += ",\"pointCount\":" + std::to_string(pointCount);
-    json += ",\"maxPower\":" + (physical ? OneDecimalText(physical->maxPower) : std::to_string(s.maxPower));
-    json += ",\"maxPowerRpm\":" + std::to_string(s.maxPowerRpm);
-    json += ",\"maxTorque\":" + (physical ? OneDecimalText(physical->maxTorque) : std::to_string(s.maxTorque));
-    json += ",\"maxTorqueRpm\":" + std::to_string(s.maxTorqueRpm);
-    json += ",\"powerAxisMax\":" + JsonNumber(s.powerAxisMax);
-    json += ",\"torqueAxisMax\":" + JsonNumber(s.torqueAxisMax);
-    json += ",\"powerChartRpmMax\":" + std::to_string(s.powerChartRpmMax);
-    json += ",\"fittedTime\":" + JsonArray(s.fittedTime, fitted);
-    json += ",\"fittedRpm\":" + JsonArray(s.fittedRpm, fitted);
-    json += ",\"powerValues\":" + JsonArray(s.powerValues, s.powerValues.size());
-    json += ",\"torqueValues\":" + JsonArray(s.torqueValues, s.torqueValues.size());
+    Json json = Json::Object();
+    json.Add("pulseCount", Json::Number(s.pulseCount))
+        .Add("rpmScaleMax", Json::Number(s.rpmScaleMax))
+        .Add("pointCount", Json::Number(pointCount))
+        .Add("maxPower", physical ? Json::OneDecimal(physical->maxPower) : Json::Number(s.maxPower))
+        .Add("maxPowerRpm", Json::Number(s.maxPowerRpm))
+        .Add("maxTorque", physical ? Json::OneDecimal(physical->maxTorque) : Json::Number(s.maxTorque))
+        .Add("maxTorqueRpm", Json::Number(s.maxTorqueRpm))
+        .Add("powerAxisMax", Json::Number(s.powerAxisMax))
+        .Add("torqueAxisMax", Json::Number(s.torqueAxisMax))
+        .Add("powerChartRpmMax", Json::Number(s.powerChartRpmMax))
+        .Add("fittedTime", Json::Numbers(s.fittedTime, fitted))
+        .Add("fittedRpm", Json::Numbers(s.fittedRpm, fitted))
+        .Add("powerValues", Json::Numbers(s.powerValues))
+        .Add("torqueValues", Json::Numbers(s.torqueValues));
     if (model)
-        json += ModelJson(s, *model, classicFrom, classicTo);
+        AddModelJson(json, s, *model, classicFrom, classicTo);
     if (physical)
-        json += PullsJson(*physical);
-    return json + "}\n";
+        AddPullsJson(json, *physical);
+    return json.Text() + "\n";
 }
 
 bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std::string& error)
@@ -331,15 +275,18 @@ std::string Shown(const std::string& message)
 // The option that fills the box a failed calculation names, as " (--gear)".
 std::string OptionOfBox(PowerFailure failure)
 {
+    const auto one = [](const std::string& option) { return " (" + option + ")"; };
     switch (failure) {
-    case PowerFailure::FinalDrive: return " (--final-drive)";
-    case PowerFailure::Gear: return " (--gear)";
-    case PowerFailure::WheelSize: return " (--rim, --tyre-width, --profile)";
-    case PowerFailure::Mass: return " (--mass)";
-    case PowerFailure::Temperature: return " (--temperature)";
-    case PowerFailure::Pressure: return " (--pressure)";
-    case PowerFailure::FrontalArea: return " (--area)";
-    case PowerFailure::Losses: return " (--losses)";
+    case PowerFailure::FinalDrive: return one(OptionOf(&VehicleInputs::txtprev1));
+    case PowerFailure::Gear: return one(OptionOf(&VehicleInputs::txtprev2));
+    case PowerFailure::WheelSize:
+        return one(OptionOf(&VehicleInputs::r1) + ", " + OptionOf(&VehicleInputs::r2) + ", " +
+                   OptionOf(&VehicleInputs::r3));
+    case PowerFailure::Mass: return one(OptionOf(&VehicleInputs::tvaha));
+    case PowerFailure::Temperature: return one(OptionOf(&VehicleInputs::txtteplota));
+    case PowerFailure::Pressure: return one(OptionOf(&VehicleInputs::txttlak));
+    case PowerFailure::FrontalArea: return one(OptionOf(&VehicleInputs::txtplocha));
+    case PowerFailure::Losses: return one(OptionOf(&VehicleInputs::txtztr));
     default: return {};
     }
 }
@@ -361,28 +308,28 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The data file is written with the system's decimal separator, as in the window.
     std::setlocale(LC_ALL, "");
     BatchOptions options;
-    std::vector<std::string> analyseArgs = args;
     ImportRequest import;  // --import [--channel N]: any audio file, imported in memory
-    if (const std::string problem = TakeImportOptions(analyseArgs, import); !problem.empty()) {
-        err << "ventrolla: " << problem << " (see ventrolla --help)\n";
-        return kExitUsage;
-    }
-    KeepRequest keep;  // --keep NAME [--vehicle PROFILE]: the run goes into the run library
-    if (const std::string problem = TakeKeepOptions(analyseArgs, keep); !problem.empty()) {
-        err << "ventrolla: " << problem << " (see ventrolla --help)\n";
-        return kExitUsage;
-    }
-    if (const int status = ApplyVehicleProfile(analyseArgs, keep, err); status != kExitOk)
-        return status;
+    KeepRequest keep;      // --keep NAME [--vehicle PROFILE]: the run goes into the run library
     BatchModelOptions model;  // --model, --correction, the model's boxes, --from/--to
-    if (const std::string problem = TakeModelOptions(analyseArgs, model); !problem.empty()) {
-        err << "ventrolla: " << problem << " (see ventrolla --help)\n";
+    CommandLine line;
+    AddAnalyseOptions(line, options);
+    AddImportOptions(line, import);
+    AddKeepOptions(line, keep);
+    AddModelOptions(line, model);
+    std::set<std::string> given;
+    std::string problem = line.Parse(args, 2, &given);
+    for (const std::string& check :
+         {CheckImportOptions(import), CheckKeepOptions(keep), CheckModelOptions(model, options.markersGiven),
+          CheckAnalyseOptions(options)})
+        if (problem.empty())
+            problem = check;
+    if (!problem.empty()) {
+        err << UsageLine(problem);
         return kExitUsage;
     }
-    if (const std::string problem = ParseOptions(analyseArgs, options); !problem.empty()) {
-        err << "ventrolla: " << problem << " (see ventrolla --help)\n";
-        return kExitUsage;
-    }
+    // The vehicle profile fills the boxes the command line left alone.
+    if (const int status = ApplyVehicleProfile(line, given, keep, err); status != kExitOk)
+        return status;
 
     MeasurementState state;
     LoadedRecording loaded =
@@ -558,7 +505,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     // No output of any command may land on the run library or its journals.
     ProtectRunLibraryFromOutputs();
     if (args.size() >= 2 && (args[1] == "--help" || args[1] == "-h")) {
-        out << kHelp << kModelHelp << kAudioHelp << kRunsHelp;
+        out << HelpText() << ModelHelp() << kAudioHelp << RunsHelp();
         return kExitOk;
     }
     if (args.size() >= 2 && IsAudioCommand(args[1]))
@@ -575,7 +522,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std
         }
         return kExitOk;
     }
-    err << kHelp;
+    err << HelpText();
     return kExitUsage;
 }
 

@@ -1,6 +1,5 @@
 #include "app/batch/BatchModel.h"
 
-#include "app/batch/BatchSupport.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,19 +8,19 @@
 
 namespace ventrolla {
 
-const char* const kModelHelp =
-    R"(
+std::string ModelHelp()
+{
+    std::string help = R"(
 The calculation (after a successful analysis):
   --model NAME      classic (the default: the calculation above, unchanged)
                     or physical (the physical model: power from the car's
                     motion, corrected to a standard's air, with a band)
   --correction NAME the standard the physical model corrects to: none,
                     sae-j1349, din-70020, eec-80-1269 (default) or iso-1585
-  --rolling-resistance TEXT  "Valivý odpor:" (default 0.013)
-  --inertia-factor TEXT      "Součinitel rotačních hmot:" (default
-                    1.04 + 0.0025 · (gear · final drive)²)
-  --humidity TEXT   "Vlhkost vzduchu v %:" (default dry air)
-  --pull N|all      the pull the physical model measures: N (from 1, in time
+)";
+    for (const ModelBox& box : kModelBoxes)
+        help += BoxHelpLine(box.option, box.help, box.defaultText);
+    return help + R"(  --pull N|all      the pull the physical model measures: N (from 1, in time
                     order) or all (the default): the average of the pulls
                     that agree; pulls in another gear are left out, and when
                     no majority agrees nothing is written (exit 2) and the
@@ -52,6 +51,7 @@ The calculation (after a successful analysis):
   there are several. A physical model that cannot finish exits with 2 and
   says why.
 )";
+}
 
 namespace {
 
@@ -65,106 +65,58 @@ std::optional<double> Seconds(const std::string& text)
     return value;
 }
 
-std::string Number(double value)
-{
-    if (!std::isfinite(value))
-        return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("null");
-}
-
-std::string Array(const std::vector<float>& values)
-{
-    std::string text = "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i)
-            text += ',';
-        if (!std::isfinite(values[i])) {
-            text += "null";
-            continue;
-        }
-        char buffer[32];
-        const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, values[i]);
-        text += ec == std::errc() ? std::string(buffer, end) : std::string("null");
-    }
-    return text + "]";
-}
-
 }  // namespace
 
-std::string TakeModelOptions(std::vector<std::string>& args, BatchModelOptions& options)
+void AddModelOptions(CommandLine& line, BatchModelOptions& options)
 {
-    std::vector<std::string> kept;
-    bool markers = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string value, problem;
-        if (i < 2) {
-            kept.push_back(args[i]);
-        } else if (TakeOptionValue(args, i, "--model", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            if (value != "classic" && value != "physical")
-                return "unknown model " + value + " (classic or physical)";
-            options.physical = value == "physical";
-        } else if (TakeOptionValue(args, i, "--correction", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            const auto standard = CorrectionFromId(value);
-            if (!standard)
-                return "unknown correction " + value + " (none, sae-j1349, din-70020, eec-80-1269 or iso-1585)";
-            options.inputs.correction = *standard;
-        } else if (TakeOptionValue(args, i, "--rolling-resistance", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            options.inputs.rollingResistanceText = value;
-        } else if (TakeOptionValue(args, i, "--inertia-factor", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            options.inputs.inertiaFactorText = value;
-        } else if (TakeOptionValue(args, i, "--humidity", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            options.inputs.humidityText = value;
-        } else if (TakeOptionValue(args, i, "--pull", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            int pull = 0;
-            const char* end = value.data() + value.size();
-            const auto [ptr, ec] = std::from_chars(value.data(), end, pull);
-            if (value == "all")
-                pull = 0;
-            else if (ec != std::errc() || ptr != end || pull < 1)
-                return "--pull needs a pull number from 1 or all, not " + value;
-            options.inputs.pull = pull;
-        } else if (TakeOptionValue(args, i, "--directions", value, problem)) {
-            if (!problem.empty())
-                return problem;
-            if (!DirectionsTextValid(value))
-                return "--directions needs alternate or a letter a or b per pull, not " + value;
-            options.inputs.directionsText = value;
-        } else if (const char* name = args[i] == "--from" || args[i].rfind("--from=", 0) == 0 ? "--from"
-                                      : args[i] == "--to" || args[i].rfind("--to=", 0) == 0   ? "--to"
-                                                                                               : nullptr) {
-            TakeOptionValue(args, i, name, value, problem);
-            if (!problem.empty())
-                return problem;
+    line.Value("--model", [&options](const std::string& value) {
+        if (value != "classic" && value != "physical")
+            return "unknown model " + value + " (classic or physical)";
+        options.physical = value == "physical";
+        return std::string();
+    });
+    line.Value("--correction", [&options](const std::string& value) {
+        const auto standard = CorrectionFromId(value);
+        if (!standard)
+            return "unknown correction " + value + " (none, sae-j1349, din-70020, eec-80-1269 or iso-1585)";
+        options.inputs.correction = *standard;
+        return std::string();
+    });
+    for (const ModelBox& box : kModelBoxes)
+        line.Value(box.option, options.inputs.*box.member);
+    line.Value("--pull", [&options](const std::string& value) {
+        int pull = 0;
+        const char* end = value.data() + value.size();
+        const auto [ptr, ec] = std::from_chars(value.data(), end, pull);
+        if (value == "all")
+            pull = 0;
+        else if (ec != std::errc() || ptr != end || pull < 1)
+            return "--pull needs a pull number from 1 or all, not " + value;
+        options.inputs.pull = pull;
+        return std::string();
+    });
+    line.Value("--directions", [&options](const std::string& value) {
+        if (!DirectionsTextValid(value))
+            return "--directions needs alternate or a letter a or b per pull, not " + value;
+        options.inputs.directionsText = value;
+        return std::string();
+    });
+    for (const auto& [name, target] : {std::pair{"--from", &options.from}, std::pair{"--to", &options.to}})
+        line.Value(name, [name = std::string(name), target](const std::string& value) {
             const auto seconds = Seconds(value);
             if (!seconds)
-                return std::string(name) + " needs a number of seconds, not " + value;
-            (name[2] == 'f' ? options.from : options.to) = *seconds;
-        } else {
-            const std::string& a = args[i];
-            markers = markers || a == "--start-marker" || a == "--end-marker" || a.rfind("--start-marker=", 0) == 0 ||
-                      a.rfind("--end-marker=", 0) == 0;
-            kept.push_back(a);
-        }
-    }
+                return name + " needs a number of seconds, not " + value;
+            *target = *seconds;
+            return std::string();
+        });
+}
+
+std::string CheckModelOptions(const BatchModelOptions& options, bool markersGiven)
+{
     if (options.from.has_value() != options.to.has_value())
         return "--from and --to go together";
-    if (options.from && markers)
+    if (options.from && markersGiven)
         return "--from and --to replace --start-marker and --end-marker";
-    args = std::move(kept);
     return {};
 }
 
@@ -178,59 +130,40 @@ double MarkerLeftForTime(double seconds, double lastPulseTime, const SpeedChartG
     return (pixelsLeft + pixel) * kTwipsPerPixel;
 }
 
-std::string OneDecimalText(double value)
-{
-    char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("null");
-}
 
 namespace {
 
-std::string Quoted(const std::string& text)
-{
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\u%04x", c);
-            out += buffer;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + '"';
-}
-
-std::string OneDecimalOrNull(double value) { return value < 0.0 ? "null" : OneDecimalText(value); }
+Json OneDecimalOrNull(double value) { return value < 0.0 ? Json::Null() : Json::OneDecimal(value); }
 
 }  // namespace
 
-std::string PullsJson(const PhysicsResult& r)
+void AddPullsJson(Json& object, const PhysicsResult& r)
 {
-    std::string json = ",\"pulls\":[";
+    Json pulls = Json::Array();
     for (const PullSummary& p : r.pulls) {
-        if (p.index > 1)
-            json += ',';
-        json += "{\"index\":" + std::to_string(p.index);
-        json += ",\"start\":" + Number(p.start) + ",\"end\":" + Number(p.end);
-        json += ",\"rpmStart\":" + OneDecimalText(p.rpmStart) + ",\"rpmEnd\":" + OneDecimalText(p.rpmEnd);
-        json += ",\"direction\":" + (p.direction ? "\"" + std::string(1, p.direction) + "\"" : std::string("null"));
-        json += ",\"used\":" + std::string(p.used ? "true" : "false");
-        json += ",\"maxPower\":" + OneDecimalText(p.maxPower) + ",\"maxPowerRpm\":" + OneDecimalText(p.maxPowerRpm);
-        json += ",\"maxTorque\":" + OneDecimalText(p.maxTorque) + ",\"maxTorqueRpm\":" + OneDecimalText(p.maxTorqueRpm);
-        json += ",\"note\":" + (p.note.empty() ? std::string("null") : Quoted(p.note)) + "}";
+        Json pull = Json::Object();
+        pull.Add("index", Json::Number(p.index))
+            .Add("start", Json::Number(p.start))
+            .Add("end", Json::Number(p.end))
+            .Add("rpmStart", Json::OneDecimal(p.rpmStart))
+            .Add("rpmEnd", Json::OneDecimal(p.rpmEnd))
+            .Add("direction", p.direction ? Json::String(std::string(1, p.direction)) : Json::Null())
+            .Add("used", Json::Bool(p.used))
+            .Add("maxPower", Json::OneDecimal(p.maxPower))
+            .Add("maxPowerRpm", Json::OneDecimal(p.maxPowerRpm))
+            .Add("maxTorque", Json::OneDecimal(p.maxTorque))
+            .Add("maxTorqueRpm", Json::OneDecimal(p.maxTorqueRpm))
+            .Add("note", p.note.empty() ? Json::Null() : Json::String(p.note));
+        pulls.Push(std::move(pull));
     }
-    json += "]";
-    json += ",\"repeatability\":{\"pullsUsed\":" + std::to_string(r.pullsUsed);
-    json += ",\"peakPowerSpread\":" + OneDecimalOrNull(r.peakPowerSpread);
-    json += ",\"peakTorqueSpread\":" + OneDecimalOrNull(r.peakTorqueSpread) + "}";
-    json += ",\"gradeEstimate\":" + (r.hasGradeEstimate ? Number(std::round(r.gradeEstimate * 100.0) / 100.0)
-                                                         : std::string("null"));
-    return json;
+    object.Add("pulls", std::move(pulls));
+    Json repeatability = Json::Object();
+    repeatability.Add("pullsUsed", Json::Number(r.pullsUsed))
+        .Add("peakPowerSpread", OneDecimalOrNull(r.peakPowerSpread))
+        .Add("peakTorqueSpread", OneDecimalOrNull(r.peakTorqueSpread));
+    object.Add("repeatability", std::move(repeatability));
+    object.Add("gradeEstimate",
+               r.hasGradeEstimate ? Json::Number(std::round(r.gradeEstimate * 100.0) / 100.0) : Json::Null());
 }
 
 std::string PullSummaryLines(const PhysicsResult& r, std::string_view unit)
@@ -252,51 +185,66 @@ std::string PullSummaryLines(const PhysicsResult& r, std::string_view unit)
     return text;
 }
 
-std::string ModelJson(const MeasurementState& s, const BatchModelOptions& options, double classicFrom,
-                      double classicTo)
+void AddModelJson(Json& object, const MeasurementState& s, const BatchModelOptions& options, double classicFrom,
+                  double classicTo)
 {
-    std::string json;
     if (options.physical) {
-        const std::string_view id = CorrectionId(options.inputs.correction);
-        json += ",\"model\":\"physical\"";
-        json += ",\"correction\":\"" + std::string(id) + "\"";
-        json += ",\"correctionFactor\":" + Number(s.correctionFactor);
-        json += ",\"pullStart\":" + Number(s.pullStart);
-        json += ",\"pullEnd\":" + Number(s.pullEnd);
+        object.Add("model", Json::String("physical"))
+            .Add("correction", Json::String(CorrectionId(options.inputs.correction)))
+            .Add("correctionFactor", Json::Number(s.correctionFactor))
+            .Add("pullStart", Json::Number(s.pullStart))
+            .Add("pullEnd", Json::Number(s.pullEnd));
     } else {
-        json += ",\"model\":\"classic\",\"correction\":null,\"correctionFactor\":null";
-        json += ",\"pullStart\":" + Number(std::min(classicFrom, classicTo));
-        json += ",\"pullEnd\":" + Number(std::max(classicFrom, classicTo));
+        object.Add("model", Json::String("classic"))
+            .Add("correction", Json::Null())
+            .Add("correctionFactor", Json::Null())
+            .Add("pullStart", Json::Number(std::min(classicFrom, classicTo)))
+            .Add("pullEnd", Json::Number(std::max(classicFrom, classicTo)));
     }
-    json += ",\"resultRpm\":" + Array(s.resultRpm);
-    json += ",\"wheelPowerValues\":" + Array(s.wheelPowerValues);
-    json += ",\"powerLow\":" + Array(s.powerLow);
-    json += ",\"powerHigh\":" + Array(s.powerHigh);
-    json += ",\"torqueLow\":" + Array(s.torqueLow);
-    json += ",\"torqueHigh\":" + Array(s.torqueHigh);
-    return json;
+    object.Add("resultRpm", Json::Numbers(s.resultRpm))
+        .Add("wheelPowerValues", Json::Numbers(s.wheelPowerValues))
+        .Add("powerLow", Json::Numbers(s.powerLow))
+        .Add("powerHigh", Json::Numbers(s.powerHigh))
+        .Add("torqueLow", Json::Numbers(s.torqueLow))
+        .Add("torqueHigh", Json::Numbers(s.torqueHigh));
+}
+
+std::string OptionOf(std::string VehicleInputs::*member)
+{
+    const VehicleBox* box = FindBox(kVehicleBoxes, member);
+    return box ? box->option : "";
+}
+
+std::string OptionOf(std::string PhysicsInputs::*member)
+{
+    const ModelBox* box = FindBox(kModelBoxes, member);
+    return box ? box->option : "";
 }
 
 std::string OptionOfPhysicsBox(PhysicsFailure failure)
 {
+    const auto one = [](const std::string& option) { return " (" + option + ")"; };
     switch (failure) {
-    case PhysicsFailure::FinalDrive: return " (--final-drive)";
-    case PhysicsFailure::Gear: return " (--gear)";
-    case PhysicsFailure::WheelSize: return " (--rim, --tyre-width, --profile)";
-    case PhysicsFailure::Mass: return " (--mass)";
-    case PhysicsFailure::Temperature: return " (--temperature)";
-    case PhysicsFailure::Pressure: return " (--pressure)";
-    case PhysicsFailure::FrontalArea: return " (--area)";
-    case PhysicsFailure::DragCoefficient: return " (--drag)";
-    case PhysicsFailure::Losses: return " (--losses)";
-    case PhysicsFailure::RollingResistance: return " (--rolling-resistance)";
-    case PhysicsFailure::InertiaFactor: return " (--inertia-factor)";
-    case PhysicsFailure::Humidity: return " (--humidity)";
-    case PhysicsFailure::PulsesPerRev: return " (--ppr)";
-    case PhysicsFailure::Directions: return " (--directions)";
-    case PhysicsFailure::NoSuchPull: return " (--pull)";
-    case PhysicsFailure::PullsDisagree: return " (--pull)";
-    case PhysicsFailure::CorrectionRange: return " (--temperature, --pressure, --correction)";
+    case PhysicsFailure::FinalDrive: return one(OptionOf(&VehicleInputs::txtprev1));
+    case PhysicsFailure::Gear: return one(OptionOf(&VehicleInputs::txtprev2));
+    case PhysicsFailure::WheelSize:
+        return one(OptionOf(&VehicleInputs::r1) + ", " + OptionOf(&VehicleInputs::r2) + ", " +
+                   OptionOf(&VehicleInputs::r3));
+    case PhysicsFailure::Mass: return one(OptionOf(&VehicleInputs::tvaha));
+    case PhysicsFailure::Temperature: return one(OptionOf(&VehicleInputs::txtteplota));
+    case PhysicsFailure::Pressure: return one(OptionOf(&VehicleInputs::txttlak));
+    case PhysicsFailure::FrontalArea: return one(OptionOf(&VehicleInputs::txtplocha));
+    case PhysicsFailure::DragCoefficient: return one(OptionOf(&VehicleInputs::txttreni));
+    case PhysicsFailure::Losses: return one(OptionOf(&VehicleInputs::txtztr));
+    case PhysicsFailure::RollingResistance: return one(OptionOf(&PhysicsInputs::rollingResistanceText));
+    case PhysicsFailure::InertiaFactor: return one(OptionOf(&PhysicsInputs::inertiaFactorText));
+    case PhysicsFailure::Humidity: return one(OptionOf(&PhysicsInputs::humidityText));
+    case PhysicsFailure::PulsesPerRev: return one("--ppr");
+    case PhysicsFailure::Directions: return one("--directions");
+    case PhysicsFailure::NoSuchPull: return one("--pull");
+    case PhysicsFailure::PullsDisagree: return one("--pull");
+    case PhysicsFailure::CorrectionRange:
+        return one(OptionOf(&VehicleInputs::txtteplota) + ", " + OptionOf(&VehicleInputs::txttlak) + ", --correction");
     default: return {};
     }
 }

@@ -3,6 +3,8 @@
 // (the default) or the physical model, its correction standard and boxes,
 // and the stretch in seconds of recording time; and what --json adds.
 
+#include "app/batch/CommandLine.h"
+#include "app/batch/JsonWriter.h"
 #include "curve/SpeedChartGeometry.h"
 #include "measurement/MeasurementState.h"
 #include "physics/PhysicalModel.h"
@@ -13,7 +15,8 @@
 
 namespace ventrolla {
 
-extern const char* const kModelHelp;
+// The --help lines of the options below.
+std::string ModelHelp();
 
 struct BatchModelOptions {
     bool physical = false;
@@ -21,10 +24,13 @@ struct BatchModelOptions {
     std::optional<double> from, to;  // --from, --to: seconds of recording time
 };
 
-// Takes --model, --correction, --rolling-resistance, --inertia-factor,
-// --humidity, --pull, --directions, --from and --to (each "--name VALUE" or "--name=VALUE") out of
-// the arguments after "analyse". Returns a usage problem, or "" when fine.
-std::string TakeModelOptions(std::vector<std::string>& args, BatchModelOptions& options);
+// Adds --model, --correction, the model's boxes (ModelBoxes.h), --pull,
+// --directions, --from and --to to analyse's command line.
+void AddModelOptions(CommandLine& line, BatchModelOptions& options);
+
+// The usage problem of a combination of them once all are read ("" when
+// fine); `markersGiven`: --start-marker or --end-marker was given.
+std::string CheckModelOptions(const BatchModelOptions& options, bool markersGiven);
 
 // The left edge (twips) of the marker that stands for `seconds` in a run
 // whose last pulse is at `lastPulseTime`, placed as a click on the speed
@@ -32,24 +38,24 @@ std::string TakeModelOptions(std::vector<std::string>& args, BatchModelOptions& 
 // away from the chart's left edge), held within the chart's 508 pixels.
 double MarkerLeftForTime(double seconds, double lastPulseTime, const SpeedChartGeometry& chart = {});
 
-// The keys --json adds after the classic ones, each preceded by a comma:
-// model, correction, correctionFactor, pullStart, pullEnd, resultRpm,
-// wheelPowerValues, powerLow, powerHigh, torqueLow, torqueHigh. With the
-// classic calculation correction and correctionFactor are null, the pull is
-// the markers' stretch `classicFrom`..`classicTo` and the physical model's
-// own arrays are empty.
-std::string ModelJson(const MeasurementState& state, const BatchModelOptions& options, double classicFrom,
-                      double classicTo);
+// The keys --json adds after the classic ones: model, correction,
+// correctionFactor, pullStart, pullEnd, resultRpm, wheelPowerValues,
+// powerLow, powerHigh, torqueLow, torqueHigh. With the classic calculation
+// correction and correctionFactor are null, the pull is the markers' stretch
+// `classicFrom`..`classicTo` and the physical model's own arrays are empty.
+void AddModelJson(Json& object, const MeasurementState& state, const BatchModelOptions& options, double classicFrom,
+                  double classicTo);
 
-// What --json adds for the physical model after ModelJson's keys, each
-// preceded by a comma: pulls, repeatability, gradeEstimate.
-std::string PullsJson(const PhysicsResult& result);
+// What --json adds for the physical model after AddModelJson's keys: pulls,
+// repeatability, gradeEstimate.
+void AddPullsJson(Json& object, const PhysicsResult& result);
 
 // --summary's line per pull, when there are several ("" for one).
 std::string PullSummaryLines(const PhysicsResult& result, std::string_view unit);
 
-// A number with one decimal in the C locale, e.g. "75.3".
-std::string OneDecimalText(double value);
+// The batch command's option of a vehicle box or a model box.
+std::string OptionOf(std::string VehicleInputs::*member);
+std::string OptionOf(std::string PhysicsInputs::*member);
 
 // The option that fills the box a failed physical model names, as " (--gear)".
 std::string OptionOfPhysicsBox(PhysicsFailure failure);

@@ -1,6 +1,7 @@
 #include "app/batch/BatchRuns.h"
 
 #include "app/batch/BatchSupport.h"
+#include "app/batch/JsonWriter.h"
 #include "app/batch/ReportExport.h"
 #include "draw/ComparisonChart.h"
 #include "draw/ComparisonExport.h"
@@ -26,7 +27,10 @@
 
 namespace ventrolla {
 
-const char* const kRunsHelp =
+namespace {
+
+// The help up to the options of vehicles save (RunsHelp() adds those).
+const char* const kHelpBeforeSave =
     R"(
 The run library ($XDG_DATA_HOME/Ventrolla/runs.sqlite, usually
 ~/.local/share/Ventrolla/runs.sqlite):
@@ -64,11 +68,11 @@ The run library ($XDG_DATA_HOME/Ventrolla/runs.sqlite, usually
   ventrolla vehicles list [--json]
   ventrolla vehicles show NAME [--json]
                     a saved vehicle's boxes, as the options of analyse
-  ventrolla vehicles save NAME [--final-drive TEXT --gear TEXT --rim TEXT
-                    --tyre-width TEXT --profile TEXT --mass TEXT --area TEXT
-                    --drag TEXT --losses TEXT --altitude TEXT --unit UNIT
-                    --ppr TEXT --rolling-resistance TEXT --inertia-factor TEXT]
-                    save the car's boxes (defaults as in analyse) under NAME,
+)";
+
+// The help after the options of vehicles save.
+const char* const kHelpAfterSave =
+    R"(                    save the car's boxes (defaults as in analyse) under NAME,
                     replacing a vehicle of that name; the air (temperature,
                     pressure, humidity) belongs to the day and is never saved
   ventrolla vehicles delete NAME
@@ -78,7 +82,6 @@ A library that cannot be opened is named in the message; analyse without
 --keep never opens it.
 )";
 
-namespace {
 
 constexpr int kExitOk = 0;
 constexpr int kExitFile = 1;
@@ -87,29 +90,21 @@ constexpr int kExitUsage = 64;
 
 constexpr QSize kComparisonPixels{1200, 800};
 
-// The vehicle boxes by their options in analyse.
-struct VehicleOption {
-    const char* name;
-    std::string VehicleInputs::*box;
-};
-constexpr VehicleOption kVehicleOptions[] = {
-    {"--final-drive", &VehicleInputs::txtprev1}, {"--gear", &VehicleInputs::txtprev2},
-    {"--rim", &VehicleInputs::r1},               {"--tyre-width", &VehicleInputs::r2},
-    {"--profile", &VehicleInputs::r3},           {"--mass", &VehicleInputs::tvaha},
-    {"--temperature", &VehicleInputs::txtteplota}, {"--pressure", &VehicleInputs::txttlak},
-    {"--area", &VehicleInputs::txtplocha},       {"--drag", &VehicleInputs::txttreni},
-    {"--losses", &VehicleInputs::txtztr},        {"--altitude", &VehicleInputs::txtvyska},
-};
-
-// The options of analyse a vehicle profile does not hold: the day's air.
-bool IsAirOption(std::string_view option)
+// The options of vehicles save: the car's boxes, the unit, the pulses per
+// revolution, each with the name of its value.
+std::vector<std::string> SaveOptions()
 {
-    return option == "--temperature" || option == "--pressure" || option == "--humidity";
+    std::vector<std::string> options;
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Car)
+            options.push_back(std::string(box.option) + " TEXT");
+    options.push_back("--unit UNIT");
+    options.push_back("--ppr TEXT");
+    for (const ModelBox& box : kModelBoxes)
+        if (box.kind == BoxKind::Car)
+            options.push_back(std::string(box.option) + " TEXT");
+    return options;
 }
-
-// The physical model's car boxes by their options in analyse.
-constexpr std::pair<const char*, const char*> kCarBoxOptions[] = {
-    {"--rolling-resistance", kRollingResistanceBox}, {"--inertia-factor", kInertiaFactorBox}};
 
 // A file message (measurement/FileIo.h) in the user's language.
 std::string Shown(const std::string& message)
@@ -163,104 +158,108 @@ bool ParseId(const std::string& text, int64_t& id)
     return ec == std::errc() && end == text.data() + text.size() && id > 0;
 }
 
-std::string JsonString(std::string_view text)
+// The run's number of a plain argument: once only.
+ArgumentRule OneRun(std::string& idText)
 {
-    std::string out = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-                out += code;
-            } else {
-                out += c;
-            }
-        }
-    }
-    return out + "\"";
+    return [&idText](const std::string& argument) {
+        if (!idText.empty())
+            return "more than one run given: " + argument;
+        idText = argument;
+        return std::string();
+    };
 }
 
-template <typename T>
-std::string JsonNumber(T value)
+// The vehicle's name of a plain argument: once only.
+ArgumentRule OneVehicle(std::string& name, bool& named, const char* more)
 {
-    if (!std::isfinite(static_cast<double>(value)))
-        return "null";
-    char buffer[32];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return ec == std::errc() ? std::string(buffer, end) : std::string("null");
+    return [&name, &named, more](const std::string& argument) {
+        if (named)
+            return more + argument;
+        name = argument;
+        named = true;
+        return std::string();
+    };
 }
 
-std::string JsonArray(const std::vector<float>& values)
+Json SummaryJson(const RunSummary& r)
 {
-    std::string text = "[";
-    for (size_t i = 0; i < values.size(); ++i) {
-        if (i)
-            text += ',';
-        text += JsonNumber(values[i]);
-    }
-    return text + "]";
+    Json json = Json::Object();
+    json.Add("id", Json::Number(r.id))
+        .Add("name", Json::String(r.name))
+        .Add("note", Json::String(r.note))
+        .Add("vehicle", Json::String(r.vehicleName))
+        .Add("keptAt", Json::String(r.keptAt))
+        .Add("model", Json::String(r.model))
+        .Add("correction", Json::String(r.correction))
+        .Add("unit", Json::String(r.unit))
+        .Add("maxPower", Json::Number(r.maxPower))
+        .Add("maxPowerRpm", Json::Number(r.maxPowerRpm))
+        .Add("maxTorque", Json::Number(r.maxTorque))
+        .Add("maxTorqueRpm", Json::Number(r.maxTorqueRpm));
+    return json;
 }
 
-std::string SummaryJson(const RunSummary& r)
+// The boxes of a kept run by their options' names: the vehicle's, the unit,
+// and the others a run keeps (the physical model's, the pull choice).
+Json BoxesJson(const VehicleInputs& v, const std::map<std::string, std::string>& other)
 {
-    return "{\"id\":" + std::to_string(r.id) + ",\"name\":" + JsonString(r.name) + ",\"note\":" + JsonString(r.note) +
-           ",\"vehicle\":" + JsonString(r.vehicleName) + ",\"keptAt\":" + JsonString(r.keptAt) +
-           ",\"model\":" + JsonString(r.model) + ",\"correction\":" + JsonString(r.correction) +
-           ",\"unit\":" + JsonString(r.unit) + ",\"maxPower\":" + JsonNumber(r.maxPower) +
-           ",\"maxPowerRpm\":" + JsonNumber(r.maxPowerRpm) + ",\"maxTorque\":" + JsonNumber(r.maxTorque) +
-           ",\"maxTorqueRpm\":" + JsonNumber(r.maxTorqueRpm) + "}";
-}
-
-std::string BoxesJson(const VehicleInputs& v, const std::map<std::string, std::string>& other)
-{
-    std::string json = "{";
-    bool first = true;
-    for (const VehicleOption& o : kVehicleOptions) {
-        json += (first ? "" : ",") + JsonString(o.name + 2) + ":" + JsonString(v.*o.box);
-        first = false;
-    }
-    json += ",\"unit\":" + JsonString(PowerUnitName(v.unit));
+    Json json = Json::Object();
+    for (const VehicleBox& box : kVehicleBoxes)
+        json.Add(box.option + 2, Json::String(v.*box.member));
+    json.Add("unit", Json::String(PowerUnitName(v.unit)));
     for (const auto& [name, value] : other)
-        json += "," + JsonString(name) + ":" + JsonString(value);
-    return json + "}";
+        json.Add(name, Json::String(value));
+    return json;
 }
 
 std::string RunJson(const KeptRun& r)
 {
-    std::string json = "{\"id\":" + std::to_string(r.id) + ",\"name\":" + JsonString(r.name) +
-                       ",\"note\":" + JsonString(r.note) + ",\"keptAt\":" + JsonString(r.keptAt) +
-                       ",\"recording\":" + JsonString(r.recordingPath) +
-                       ",\"recordingSha256\":" + JsonString(r.recordingSha256) +
-                       ",\"vehicle\":" + JsonString(r.vehicleName) + ",\"boxes\":" + BoxesJson(r.vehicle, r.otherBoxes);
-    json += ",\"signal\":{\"peak\":" + JsonString(r.signal.peakText) + ",\"rest\":" + JsonString(r.signal.restText) +
-            ",\"samples\":" + JsonString(r.signal.samplesText) + ",\"ttl\":" + (r.signal.ttl ? "true" : "false") +
-            ",\"invert\":" + (r.signal.invert ? "true" : "false") + ",\"ppr\":" + JsonString(r.pulsesPerRevText) + "}";
-    json += ",\"curve\":{\"startMarker\":" + JsonNumber(r.curve.startMarkerLeft) +
-            ",\"endMarker\":" + JsonNumber(r.curve.endMarkerLeft) + ",\"expert\":" + (r.curve.expert ? "true" : "false") +
-            ",\"points\":" + JsonString(r.curve.pointsText) + ",\"method\":" + JsonString(FitMethodName(r.curve.method)) +
-            ",\"controlPoints\":[";
-    for (size_t i = 0; i < r.controlPoints.size(); ++i)
-        json += (i ? ",[" : "[") + JsonNumber(r.controlPoints[i].x) + "," + JsonNumber(r.controlPoints[i].y) + "]";
-    json += "]}";
-    json += ",\"model\":" + JsonString(r.model) + ",\"correction\":" + JsonString(r.correction) +
-            ",\"unit\":" + JsonString(PowerUnitName(r.vehicle.unit)) + ",\"maxPower\":" + JsonNumber(r.maxPower) +
-            ",\"maxPowerRpm\":" + JsonNumber(r.maxPowerRpm) + ",\"maxTorque\":" + JsonNumber(r.maxTorque) +
-            ",\"maxTorqueRpm\":" + JsonNumber(r.maxTorqueRpm) + ",\"programVersion\":" + JsonString(r.programVersion);
+    Json signal = Json::Object();
+    signal.Add("peak", Json::String(r.signal.peakText))
+        .Add("rest", Json::String(r.signal.restText))
+        .Add("samples", Json::String(r.signal.samplesText))
+        .Add("ttl", Json::Bool(r.signal.ttl))
+        .Add("invert", Json::Bool(r.signal.invert))
+        .Add("ppr", Json::String(r.pulsesPerRevText));
+    Json points = Json::Array();
+    for (const ChartPoint& p : r.controlPoints)
+        points.Push(Json::Array().Push(Json::Number(p.x)).Push(Json::Number(p.y)));
+    Json curve = Json::Object();
+    curve.Add("startMarker", Json::Number(r.curve.startMarkerLeft))
+        .Add("endMarker", Json::Number(r.curve.endMarkerLeft))
+        .Add("expert", Json::Bool(r.curve.expert))
+        .Add("points", Json::String(r.curve.pointsText))
+        .Add("method", Json::String(FitMethodName(r.curve.method)))
+        .Add("controlPoints", std::move(points));
     const RunCurves& c = r.curves;
-    json += ",\"curves\":{\"rpm\":" + JsonArray(c.rpm) + ",\"power\":" + JsonArray(c.power) +
-            ",\"torque\":" + JsonArray(c.torque);
+    Json curves = Json::Object();
+    curves.Add("rpm", Json::Numbers(c.rpm)).Add("power", Json::Numbers(c.power)).Add("torque", Json::Numbers(c.torque));
     for (const auto& [name, values] : {std::pair{"powerLow", &c.powerLow}, std::pair{"powerHigh", &c.powerHigh},
                                        std::pair{"torqueLow", &c.torqueLow}, std::pair{"torqueHigh", &c.torqueHigh},
                                        std::pair{"wheelPower", &c.wheelPower}})
         if (!values->empty())
-            json += ",\"" + std::string(name) + "\":" + JsonArray(*values);
-    return json + "}}\n";
+            curves.Add(name, Json::Numbers(*values));
+    Json json = Json::Object();
+    json.Add("id", Json::Number(r.id))
+        .Add("name", Json::String(r.name))
+        .Add("note", Json::String(r.note))
+        .Add("keptAt", Json::String(r.keptAt))
+        .Add("recording", Json::String(r.recordingPath))
+        .Add("recordingSha256", Json::String(r.recordingSha256))
+        .Add("vehicle", Json::String(r.vehicleName))
+        .Add("boxes", BoxesJson(r.vehicle, r.otherBoxes))
+        .Add("signal", std::move(signal))
+        .Add("curve", std::move(curve))
+        .Add("model", Json::String(r.model))
+        .Add("correction", Json::String(r.correction))
+        .Add("unit", Json::String(PowerUnitName(r.vehicle.unit)))
+        .Add("maxPower", Json::Number(r.maxPower))
+        .Add("maxPowerRpm", Json::Number(r.maxPowerRpm))
+        .Add("maxTorque", Json::Number(r.maxTorque))
+        .Add("maxTorqueRpm", Json::Number(r.maxTorqueRpm))
+        .Add("programVersion", Json::String(r.programVersion))
+        .Add("curves", std::move(curves));
+    return json.Text() + "\n";
 }
 
 // A stored maximum as it is stored: whole numbers (the classic calculation)
@@ -281,14 +280,11 @@ std::string Rounded(double value)
 int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     bool json = false, deleted = false;
-    for (size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            json = true;
-        else if (args[i] == "--deleted")
-            deleted = true;
-        else
-            return Usage("unknown option " + args[i], err);
-    }
+    CommandLine line;
+    line.Flag("--json", json);
+    line.Flag("--deleted", deleted);
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
@@ -297,14 +293,14 @@ int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostre
     if (!(deleted ? library->ListDeleted(runs, error) : library->List(runs, error)))
         return Fail(error, err);
     if (json) {
-        out << "[";
-        for (size_t i = 0; i < runs.size(); ++i) {
-            std::string line = SummaryJson(runs[i]);
+        Json list = Json::Array(true);
+        for (const RunSummary& r : runs) {
+            Json summary = SummaryJson(r);
             if (deleted)
-                line.insert(line.size() - 1, ",\"deletedAt\":" + JsonString(runs[i].deletedAt));
-            out << (i ? ",\n" : "\n") << line;
+                summary.Add("deletedAt", Json::String(r.deletedAt));
+            list.Push(std::move(summary));
         }
-        out << (runs.empty() ? "]\n" : "\n]\n");
+        out << list.Text() << "\n";
         return kExitOk;
     }
     out << LocalizeText("Číslo") << '\t' << LocalizeText("Název") << '\t' << LocalizeText("Vozidlo") << '\t'
@@ -321,15 +317,11 @@ int RunsList(const std::vector<std::string>& args, std::ostream& out, std::ostre
 int RunsShow(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     std::string idText;
-    for (size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            continue;
-        if (args[i].rfind("--", 0) == 0)
-            return Usage("unknown option " + args[i], err);
-        if (!idText.empty())
-            return Usage("more than one run given: " + args[i], err);
-        idText = args[i];
-    }
+    CommandLine line;
+    line.Flag("--json", [] {});  // the only form there is
+    line.plain = OneRun(idText);
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     int64_t id = 0;
     if (idText.empty())
         return Usage("no run given", err);
@@ -349,11 +341,14 @@ int RunsShow(const std::vector<std::string>& args, std::ostream& out, std::ostre
 // runs delete ID, runs restore ID.
 int RunsDeleteOrRestore(const std::vector<std::string>& args, bool restore, std::ostream& err)
 {
-    if (args.size() != 4)
-        return Usage(args.size() < 4 ? "no run given" : "more than one run given: " + args[4], err);
+    std::string idText;
+    CommandLine line;
+    line.plain = OneRun(idText);
+    if (std::string problem = line.Parse(args, 3); !problem.empty() || idText.empty())
+        return Usage(problem.empty() ? "no run given" : problem, err);
     int64_t id = 0;
-    if (!ParseId(args[3], id))
-        return Usage("not a run number: " + args[3], err);
+    if (!ParseId(idText, id))
+        return Usage("not a run number: " + idText, err);
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
@@ -365,8 +360,8 @@ int RunsDeleteOrRestore(const std::vector<std::string>& args, bool restore, std:
 
 int RunsEmptyDeleted(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() > 3)
-        return Usage("unknown option " + args[3], err);
+    if (const std::string problem = CommandLine().Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
@@ -382,21 +377,28 @@ int RunsEmptyDeleted(const std::vector<std::string>& args, std::ostream& out, st
 std::string ComparisonJson(const ComparisonView& view)
 {
     const std::vector<PeakComparison> peaks = ComparePeaks(view);
-    std::string json = "{\"unit\":" + JsonString(ComparisonUnit(view)) + ",\"baseline\":" +
-                       (view.baseline >= 0 ? std::to_string(view.runs[view.baseline].id) : std::string("null")) +
-                       ",\"runs\":[";
+    Json runs = Json::Array(true);
     for (size_t i = 0; i < peaks.size(); ++i) {
-        const ComparedRun& run = view.runs[i];
         const PeakComparison& p = peaks[i];
         const DifferenceWithInterval none{NAN, NAN, NAN, std::nullopt};
         const DifferenceWithInterval& d = p.difference ? *p.difference : none;
-        json += std::string(i ? ",\n" : "\n") + "{\"id\":" + std::to_string(run.id) + ",\"name\":" + JsonString(run.name) +
-                ",\"maxPower\":" + JsonNumber(p.peak.value) + ",\"maxPowerLow\":" + JsonNumber(p.peak.low) +
-                ",\"maxPowerHigh\":" + JsonNumber(p.peak.high) + ",\"peakDifference\":" + JsonNumber(d.difference) +
-                ",\"peakDifferenceLow\":" + JsonNumber(d.low) + ",\"peakDifferenceHigh\":" + JsonNumber(d.high) +
-                ",\"significant\":" + (d.significant ? (*d.significant ? "true" : "false") : "null") + "}";
+        Json run = Json::Object();
+        run.Add("id", Json::Number(view.runs[i].id))
+            .Add("name", Json::String(view.runs[i].name))
+            .Add("maxPower", Json::Number(p.peak.value))
+            .Add("maxPowerLow", Json::Number(p.peak.low))
+            .Add("maxPowerHigh", Json::Number(p.peak.high))
+            .Add("peakDifference", Json::Number(d.difference))
+            .Add("peakDifferenceLow", Json::Number(d.low))
+            .Add("peakDifferenceHigh", Json::Number(d.high))
+            .Add("significant", d.significant ? Json::Bool(*d.significant) : Json::Null());
+        runs.Push(std::move(run));
     }
-    return json + "\n]}\n";
+    Json json = Json::Object();
+    json.Add("unit", Json::String(ComparisonUnit(view)))
+        .Add("baseline", view.baseline >= 0 ? Json::Number(view.runs[view.baseline].id) : Json::Null())
+        .Add("runs", std::move(runs));
+    return json.Text() + "\n";
 }
 
 int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -405,39 +407,33 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
     std::string baselineText, unitText;
     bool json = false;
     std::map<std::string, std::string> files;  // --png, --svg, --csv, --pdf
-    for (size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "--json") {
-            json = true;
-            continue;
-        }
-        std::string name = args[i], value;
-        bool hasValue = false;
-        if (const size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        if (name == "--baseline" || name == "--unit" || name == "--png" || name == "--svg" || name == "--csv" ||
-            name == "--pdf") {
-            if (!hasValue) {
-                if (i + 1 >= args.size())
-                    return Usage("option " + name + " needs a value", err);
-                value = args[++i];
-            }
+    CommandLine line;
+    line.Flag("--json", json);
+    for (const char* name : {"--baseline", "--unit", "--png", "--svg", "--csv", "--pdf"}) {
+        std::string& target = std::string_view(name) == "--baseline" ? baselineText
+                              : std::string_view(name) == "--unit"   ? unitText
+                                                                     : files[name];
+        line.Value(name, [name, &target](const std::string& value) {
             if (value.empty())
-                return Usage("option " + name + " needs a value", err);
-            (name == "--baseline" ? baselineText : name == "--unit" ? unitText : files[name]) = value;
-        } else if (name.rfind("--", 0) == 0) {
-            return Usage("unknown option " + name, err);
-        } else {
-            int64_t id = 0;
-            if (!ParseId(name, id))
-                return Usage("not a run number: " + name, err);
-            if (std::find(ids.begin(), ids.end(), id) != ids.end())
-                return Usage("run " + name + " is given twice", err);
-            ids.push_back(id);
-        }
+                return "option " + std::string(name) + " needs a value";
+            target = value;
+            return std::string();
+        });
     }
+    line.plain = [&ids](const std::string& argument) {
+        int64_t id = 0;
+        if (!ParseId(argument, id))
+            return "not a run number: " + argument;
+        if (std::find(ids.begin(), ids.end(), id) != ids.end())
+            return "run " + argument + " is given twice";
+        ids.push_back(id);
+        return std::string();
+    };
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
+    // Only the files asked for count.
+    for (auto it = files.begin(); it != files.end();)
+        it = it->second.empty() ? files.erase(it) : std::next(it);
     if (ids.empty())
         return Usage("no run given", err);
     if (ids.size() > static_cast<size_t>(kMaxComparedRuns))
@@ -501,15 +497,15 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
 std::vector<std::pair<std::string, std::string>> ProfileOptions(const VehicleProfile& p)
 {
     std::vector<std::pair<std::string, std::string>> options;
-    for (const VehicleOption& o : kVehicleOptions)
-        if (!IsAirOption(o.name))
-            options.emplace_back(o.name, p.vehicle.*o.box);
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Car)
+            options.emplace_back(box.option, p.vehicle.*box.member);
     options.emplace_back("--unit", PowerUnitName(p.vehicle.unit));
     if (!p.pulsesPerRevText.empty())
         options.emplace_back("--ppr", p.pulsesPerRevText);
-    for (const auto& [option, box] : kCarBoxOptions)
-        if (const auto found = p.otherBoxes.find(box); found != p.otherBoxes.end())
-            options.emplace_back(option, found->second);
+    for (const ModelBox& box : kModelBoxes)
+        if (const auto found = p.otherBoxes.find(box.key); box.kind == BoxKind::Car && found != p.otherBoxes.end())
+            options.emplace_back(box.option, found->second);
     return options;
 }
 
@@ -521,26 +517,23 @@ std::string ProfileText(const VehicleProfile& p)
     return text;
 }
 
-std::string ProfileJson(const VehicleProfile& p)
+Json ProfileJson(const VehicleProfile& p)
 {
-    std::string json = "{\"name\":" + JsonString(p.name) + ",\"savedAt\":" + JsonString(p.savedAt) + ",\"boxes\":{";
-    bool first = true;
-    for (const auto& [option, value] : ProfileOptions(p)) {
-        json += (first ? "" : ",") + JsonString(option.substr(2)) + ":" + JsonString(value);
-        first = false;
-    }
-    return json + "}}";
+    Json boxes = Json::Object();
+    for (const auto& [option, value] : ProfileOptions(p))
+        boxes.Add(option.substr(2), Json::String(value));
+    Json json = Json::Object();
+    json.Add("name", Json::String(p.name)).Add("savedAt", Json::String(p.savedAt)).Add("boxes", std::move(boxes));
+    return json;
 }
 
 int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     bool json = false;
-    for (size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            json = true;
-        else
-            return Usage("unknown option " + args[i], err);
-    }
+    CommandLine line;
+    line.Flag("--json", json);
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
@@ -549,10 +542,10 @@ int VehiclesList(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!library->ListVehicles(profiles, error))
         return Fail(error, err);
     if (json) {
-        out << "[";
-        for (size_t i = 0; i < profiles.size(); ++i)
-            out << (i ? ",\n" : "\n") << ProfileJson(profiles[i]);
-        out << (profiles.empty() ? "]\n" : "\n]\n");
+        Json list = Json::Array(true);
+        for (const VehicleProfile& p : profiles)
+            list.Push(ProfileJson(p));
+        out << list.Text() << "\n";
         return kExitOk;
     }
     for (const VehicleProfile& p : profiles)
@@ -564,18 +557,11 @@ int VehiclesShow(const std::vector<std::string>& args, std::ostream& out, std::o
 {
     std::string name;
     bool json = false, named = false;
-    for (size_t i = 3; i < args.size(); ++i) {
-        if (args[i] == "--json")
-            json = true;
-        else if (args[i].rfind("--", 0) == 0)
-            return Usage("unknown option " + args[i], err);
-        else if (named)
-            return Usage("more than one vehicle given: " + args[i], err);
-        else {
-            name = args[i];
-            named = true;
-        }
-    }
+    CommandLine line;
+    line.Flag("--json", json);
+    line.plain = OneVehicle(name, named, "more than one vehicle given: ");
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     if (!named)
         return Usage("no vehicle given", err);
     const auto library = OpenLibrary(err);
@@ -586,7 +572,7 @@ int VehiclesShow(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!library->GetVehicle(name, profile, error))
         return Fail(error, err);
     if (json)
-        out << ProfileJson(profile) << "\n";
+        out << ProfileJson(profile).Text() << "\n";
     else
         out << ProfileText(profile);
     return kExitOk;
@@ -596,65 +582,37 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
 {
     VehicleProfile profile;
     profile.pulsesPerRevText = "2";
-    for (const auto& [option, box] : kCarBoxOptions)
-        profile.otherBoxes[box] = "";  // the model's default
     bool named = false;
-    for (size_t i = 3; i < args.size(); ++i) {
-        std::string option = args[i], value;
-        bool hasValue = false;
-        if (const size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = option.substr(eq + 1);
-            option = option.substr(0, eq);
-            hasValue = true;
-        }
-        if (option.rfind("--", 0) != 0) {
-            if (named)
-                return Usage("more than one vehicle name given: " + option, err);
-            profile.name = option;
-            named = true;
-            continue;
-        }
-        const auto takeValue = [&]() {
-            if (hasValue)
-                return true;
-            if (i + 1 >= args.size())
-                return false;
-            value = args[++i];
-            return true;
-        };
-        if (option == "--unit") {
-            if (!takeValue())
-                return Usage("option --unit needs a value", err);
-            const auto unit = PowerUnitFromName(value);
-            if (!unit)
-                return Usage("unknown unit " + value + " (kW, HP or PS)", err);
-            profile.vehicle.unit = *unit;
-            continue;
-        }
-        if (IsAirOption(option))
-            return Usage("option " + option + " is the day's air, not the car's: a vehicle does not keep it", err);
-        std::string* box = option == "--ppr" ? &profile.pulsesPerRevText : nullptr;
-        for (const auto& [carOption, name] : kCarBoxOptions)
-            if (option == carOption)
-                box = &profile.otherBoxes[name];
-        if (box != nullptr) {
-            if (!takeValue())
-                return Usage("option " + option + " needs a value", err);
-            *box = value;
-            continue;
-        }
-        bool known = false;
-        for (const VehicleOption& o : kVehicleOptions) {
-            if (option != o.name)
-                continue;
-            if (!takeValue())
-                return Usage("option " + option + " needs a value", err);
-            profile.vehicle.*o.box = value;
-            known = true;
-        }
-        if (!known)
-            return Usage("unknown option " + option, err);
-    }
+    CommandLine line;
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Car)
+            line.Value(box.option, profile.vehicle.*box.member);
+    line.Value("--unit", [&profile](const std::string& value) {
+        const auto unit = PowerUnitFromName(value);
+        if (!unit)
+            return "unknown unit " + value + " (kW, HP or PS)";
+        profile.vehicle.unit = *unit;
+        return std::string();
+    });
+    line.Value("--ppr", profile.pulsesPerRevText);
+    for (const ModelBox& box : kModelBoxes)
+        if (box.kind == BoxKind::Car)
+            line.Value(box.option, profile.otherBoxes[box.key] = box.defaultText);  // empty: the model's default
+    line.plain = OneVehicle(profile.name, named, "more than one vehicle name given: ");
+    // The day's air: refused by name rather than as an unknown option.
+    std::set<std::string> air;
+    for (const VehicleBox& box : kVehicleBoxes)
+        if (box.kind == BoxKind::Air)
+            air.insert(box.option);
+    for (const ModelBox& box : kModelBoxes)
+        if (box.kind == BoxKind::Air)
+            air.insert(box.option);
+    for (const std::string& option : air)
+        line.Value(option, [option](const std::string&) {
+            return "option " + option + " is the day's air, not the car's: a vehicle does not keep it";
+        });
+    if (const std::string problem = line.Parse(args, 3); !problem.empty())
+        return Usage(problem, err);
     if (!named)
         return Usage("no vehicle name given", err);
     const auto library = OpenLibrary(err);
@@ -668,20 +626,31 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
 
 int VehiclesDelete(const std::vector<std::string>& args, std::ostream& err)
 {
-    if (args.size() < 4)
-        return Usage("no vehicle given", err);
-    if (args.size() > 4)
-        return Usage("more than one vehicle given: " + args[4], err);
+    std::string name;
+    bool named = false;
+    CommandLine line;
+    line.plain = OneVehicle(name, named, "more than one vehicle given: ");
+    if (std::string problem = line.Parse(args, 3); !problem.empty() || !named)
+        return Usage(problem.empty() ? "no vehicle given" : problem, err);
     const auto library = OpenLibrary(err);
     if (!library)
         return kExitFile;
     RunError error;
-    if (!library->DeleteVehicle(args[3], error))
+    if (!library->DeleteVehicle(name, error))
         return Fail(error, err);
     return kExitOk;
 }
 
 }  // namespace
+
+std::string RunsHelp()
+{
+    // Each option of vehicles save stays on one line with its value's name.
+    std::vector<std::string> options = SaveOptions();
+    options.front().insert(0, "[");
+    options.back() += "]";
+    return kHelpBeforeSave + WrappedHelp("  ventrolla vehicles save NAME ", options) + kHelpAfterSave;
+}
 
 bool IsRunsCommand(const std::string& command)
 {
@@ -718,46 +687,33 @@ int RunRunsCommand(const std::vector<std::string>& args, std::ostream& out, std:
                  err);
 }
 
-std::string TakeKeepOptions(std::vector<std::string>& args, KeepRequest& keep)
+void AddKeepOptions(CommandLine& line, KeepRequest& keep)
 {
-    std::vector<std::string> rest;
-    bool vehicleGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i], value;
-        bool hasValue = false;
-        if (const size_t eq = name.find('='); i >= 2 && name.rfind("--", 0) == 0 && eq != std::string::npos) {
-            value = name.substr(eq + 1);
-            name = name.substr(0, eq);
-            hasValue = true;
-        }
-        if (i < 2 || (name != "--keep" && name != "--vehicle")) {
-            rest.push_back(args[i]);
-            continue;
-        }
-        if (!hasValue) {
-            if (i + 1 >= args.size())
-                return "option " + name + " needs a value";
-            value = args[++i];
-        }
-        if (name == "--keep") {
-            keep.wanted = true;
-            keep.name = value;
-        } else {
-            keep.vehicle = value;
-            vehicleGiven = true;
-        }
-    }
+    line.Value("--keep", [&keep](const std::string& value) {
+        keep.wanted = true;
+        keep.name = value;
+        return std::string();
+    });
+    line.Value("--vehicle", [&keep](const std::string& value) {
+        keep.vehicle = value;
+        keep.vehicleGiven = true;
+        return std::string();
+    });
+}
+
+std::string CheckKeepOptions(const KeepRequest& keep)
+{
     if (keep.wanted && keep.name.empty())
         return "option --keep needs a name";
-    if (vehicleGiven && !keep.wanted)
+    if (keep.vehicleGiven && !keep.wanted)
         return "option --vehicle goes with --keep";
-    if (vehicleGiven && keep.vehicle.empty())
+    if (keep.vehicleGiven && keep.vehicle.empty())
         return "option --vehicle needs a name";
-    args = std::move(rest);
     return {};
 }
 
-int ApplyVehicleProfile(std::vector<std::string>& args, const KeepRequest& keep, std::ostream& err)
+int ApplyVehicleProfile(const CommandLine& line, const std::set<std::string>& given, const KeepRequest& keep,
+                        std::ostream& err)
 {
     if (!keep.wanted || keep.vehicle.empty())
         return kExitOk;
@@ -768,10 +724,13 @@ int ApplyVehicleProfile(std::vector<std::string>& args, const KeepRequest& keep,
     RunError error;
     if (!library->GetVehicle(keep.vehicle, profile, error))
         return Fail(error, err);
-    std::vector<std::string> boxes;
-    for (const auto& [option, value] : ProfileOptions(profile))
-        boxes.push_back(option + "=" + value);
-    args.insert(args.begin() + std::min<size_t>(2, args.size()), boxes.begin(), boxes.end());
+    for (const auto& [option, value] : ProfileOptions(profile)) {
+        const CommandOption* rule = line.Find(option);
+        if (rule == nullptr || given.count(option))
+            continue;
+        if (const std::string problem = rule->take(value); !problem.empty())
+            return Usage(problem, err);
+    }
     return kExitOk;
 }
 

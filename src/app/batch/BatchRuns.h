@@ -13,6 +13,7 @@
 // not hold or an unusable name, 64 wrong usage.
 
 #include "analysis/Analysis.h"
+#include "app/batch/CommandLine.h"
 #include "curve/CurveInputs.h"
 #include "measurement/MeasurementState.h"
 #include "physics/PhysicalModel.h"
@@ -28,7 +29,7 @@
 namespace ventrolla {
 
 // The --help lines of the commands above.
-extern const char* const kRunsHelp;
+std::string RunsHelp();
 
 // "runs" or "vehicles".
 bool IsRunsCommand(const std::string& command);
@@ -39,17 +40,21 @@ struct KeepRequest {
     bool wanted = false;
     std::string name;
     std::string vehicle;  // the profile; empty for none
+    bool vehicleGiven = false;  // --vehicle, even empty
     std::map<std::string, std::string> otherBoxes;  // the physical model's own boxes, as KeptRun keeps them
 };
 
-// Takes --keep and --vehicle (also as --keep=NAME) out of the arguments.
-// Returns a usage problem, or "" when fine.
-std::string TakeKeepOptions(std::vector<std::string>& args, KeepRequest& keep);
+// Adds --keep NAME and --vehicle PROFILE to analyse's command line.
+void AddKeepOptions(CommandLine& line, KeepRequest& keep);
+// The usage problem of the two once all options are read ("" when fine).
+std::string CheckKeepOptions(const KeepRequest& keep);
 
-// Puts the vehicle profile's boxes into the arguments just after the
-// recording, so that options typed on the command line still win. Returns an
-// exit status (0 when fine); the message goes to `err`.
-int ApplyVehicleProfile(std::vector<std::string>& args, const KeepRequest& keep, std::ostream& err);
+// Fills the boxes whose options `given` does not name from the vehicle
+// profile, through the command line's own options, so that options typed on
+// the command line win. Returns an exit status (0 when fine); the message
+// goes to `err`.
+int ApplyVehicleProfile(const CommandLine& line, const std::set<std::string>& given, const KeepRequest& keep,
+                        std::ostream& err);
 
 // Keeps the analysed run under keep.name and writes its number to `out`:
 // the classic calculation's curves, or the physical model's (with its

@@ -6,25 +6,6 @@
 
 namespace ventrolla {
 
-bool TakeOptionValue(const std::vector<std::string>& args, size_t& i, const std::string& name, std::string& value,
-                     std::string& problem)
-{
-    const std::string& a = args[i];
-    if (a == name) {
-        if (i + 1 >= args.size()) {
-            problem = "option " + name + " needs a value";
-            return true;
-        }
-        value = args[++i];
-        return true;
-    }
-    if (a.rfind(name + "=", 0) == 0) {
-        value = a.substr(name.size() + 1);
-        return true;
-    }
-    return false;
-}
-
 void StartOffscreenDrawing()
 {
     if (!QCoreApplication::instance()) {

@@ -41,6 +41,17 @@ namespace ventrolla {
 
 QString MainWindowTitle();
 
+namespace {
+
+// The power frame's box of a vehicle box (named by its key), or nullptr for
+// a box the frame does not show, which keeps its default.
+QLineEdit* BoxWidget(const QWidget* frame, const VehicleBox& box)
+{
+    return frame->findChild<QLineEdit*>(QLatin1String(box.key));
+}
+
+}  // namespace
+
 MainWindow::MainWindow(MeasurementState& state, QWidget* parent)
     : QMainWindow(parent),
       state_(state),
@@ -176,12 +187,12 @@ void MainWindow::ConnectHandlers()
         if (phase_ == Phase::Analysed)
             Recompute();
     });
-    for (QLineEdit* box : {txtprev1_, txtprev2_, r1_, r2_, r3_, tvaha_, txtteplota_, txttlak_, txtplocha_,
-                           txttreni_, txtztr_, txtvyska_})
-        connect(box, &QLineEdit::textChanged, this, [this] {
-            if (phase_ == Phase::Analysed)
-                Recompute();
-        });
+    for (const VehicleBox& row : kVehicleBoxes)
+        if (QLineEdit* box = BoxWidget(frame2_, row))
+            connect(box, &QLineEdit::textChanged, this, [this] {
+                if (phase_ == Phase::Analysed)
+                    Recompute();
+            });
 
     // The pictures.
     connect(pctBox_, &PictureBox::mousePressed, this, &MainWindow::OnSpeedChartPressed);
@@ -225,18 +236,9 @@ AnalysisInputs MainWindow::CurrentAnalysisInputs() const
 VehicleInputs MainWindow::CurrentVehicleInputs() const
 {
     VehicleInputs v;
-    v.txtprev1 = txtprev1_->text().toStdString();
-    v.txtprev2 = txtprev2_->text().toStdString();
-    v.r1 = r1_->text().toStdString();
-    v.r2 = r2_->text().toStdString();
-    v.r3 = r3_->text().toStdString();
-    v.tvaha = tvaha_->text().toStdString();
-    v.txtteplota = txtteplota_->text().toStdString();
-    v.txttlak = txttlak_->text().toStdString();
-    v.txtplocha = txtplocha_->text().toStdString();
-    v.txttreni = txttreni_->text().toStdString();
-    v.txtztr = txtztr_->text().toStdString();
-    v.txtvyska = txtvyska_->text().toStdString();
+    for (const VehicleBox& row : kVehicleBoxes)
+        if (const QLineEdit* box = BoxWidget(frame2_, row))
+            v.*row.member = box->text().toStdString();
     v.unit = static_cast<PowerUnit>(std::max(0, combo1_->currentIndex()));
     return v;
 }
@@ -293,9 +295,8 @@ void MainWindow::FillKeptRun(KeptRun& run) const
         const PhysicsInputs& inputs = modelMenu_->Choice().inputs;
         run.model = "physical";
         run.correction = std::string(CorrectionId(inputs.correction));
-        run.otherBoxes[kRollingResistanceBox] = inputs.rollingResistanceText;
-        run.otherBoxes[kInertiaFactorBox] = inputs.inertiaFactorText;
-        run.otherBoxes[kHumidityBox] = inputs.humidityText;
+        for (const ModelBox& box : kModelBoxes)
+            run.otherBoxes[box.key] = inputs.*box.member;
         KeepPulls(inputs, physics_, run.otherBoxes);
     }
 }
@@ -303,19 +304,17 @@ void MainWindow::FillKeptRun(KeptRun& run) const
 void MainWindow::LoadVehicleProfile(const VehicleProfile& profile)
 {
     const VehicleInputs& vehicle = profile.vehicle;
-    const std::pair<QLineEdit*, const std::string*> boxes[] = {
-        {txtprev1_, &vehicle.txtprev1}, {txtprev2_, &vehicle.txtprev2}, {r1_, &vehicle.r1},
-        {r2_, &vehicle.r2},             {r3_, &vehicle.r3},             {tvaha_, &vehicle.tvaha},
-        {txtplocha_, &vehicle.txtplocha}, {txttreni_, &vehicle.txttreni}, {txtztr_, &vehicle.txtztr},
-        {txtvyska_, &vehicle.txtvyska}};
     const bool newPulses = !profile.pulsesPerRevText.empty() && txpomer_->text().toStdString() != profile.pulsesPerRevText;
     bool newModelBoxes = false;
     {
         // One recomputation for the whole profile, not one per box.
         std::vector<std::unique_ptr<QSignalBlocker>> quiet;
-        for (const auto& [box, text] : boxes) {
+        for (const VehicleBox& row : kVehicleBoxes) {
+            QLineEdit* box = BoxWidget(frame2_, row);
+            if (row.kind != BoxKind::Car || box == nullptr)
+                continue;
             quiet.push_back(std::make_unique<QSignalBlocker>(box));
-            box->setText(QString::fromStdString(*text));
+            box->setText(QString::fromStdString(vehicle.*row.member));
         }
         quiet.push_back(std::make_unique<QSignalBlocker>(combo1_));
         combo1_->setCurrentIndex(static_cast<int>(vehicle.unit));
@@ -324,12 +323,13 @@ void MainWindow::LoadVehicleProfile(const VehicleProfile& profile)
             txpomer_->setText(QString::fromStdString(profile.pulsesPerRevText));
         quiet.push_back(std::make_unique<QSignalBlocker>(modelMenu_));
         PhysicsInputs inputs = modelMenu_->Choice().inputs;
-        if (const auto box = profile.otherBoxes.find(kRollingResistanceBox); box != profile.otherBoxes.end())
-            inputs.rollingResistanceText = box->second;
-        if (const auto box = profile.otherBoxes.find(kInertiaFactorBox); box != profile.otherBoxes.end())
-            inputs.inertiaFactorText = box->second;
-        newModelBoxes = inputs.rollingResistanceText != modelMenu_->Choice().inputs.rollingResistanceText ||
-                        inputs.inertiaFactorText != modelMenu_->Choice().inputs.inertiaFactorText;
+        for (const ModelBox& row : kModelBoxes) {
+            const auto box = profile.otherBoxes.find(row.key);
+            if (row.kind != BoxKind::Car || box == profile.otherBoxes.end())
+                continue;
+            inputs.*row.member = box->second;
+            newModelBoxes = newModelBoxes || box->second != modelMenu_->Choice().inputs.*row.member;
+        }
         modelMenu_->SetInputs(inputs);
     }
     // The engine speed itself depends on the pulses per revolution.
@@ -346,12 +346,14 @@ VehicleProfile MainWindow::CurrentVehicleProfile(const std::string& name) const
     VehicleProfile profile;
     profile.name = name;
     profile.vehicle = CurrentVehicleInputs();
-    profile.vehicle.txtteplota = VehicleInputs{}.txtteplota;
-    profile.vehicle.txttlak = VehicleInputs{}.txttlak;
+    for (const VehicleBox& row : kVehicleBoxes)
+        if (row.kind == BoxKind::Air)
+            profile.vehicle.*row.member = row.defaultText;  // the day's air is never kept
     profile.pulsesPerRevText = txpomer_->text().toStdString();
     const PhysicsInputs& inputs = modelMenu_->Choice().inputs;
-    profile.otherBoxes = {{kRollingResistanceBox, inputs.rollingResistanceText},
-                          {kInertiaFactorBox, inputs.inertiaFactorText}};
+    for (const ModelBox& row : kModelBoxes)
+        if (row.kind == BoxKind::Car)
+            profile.otherBoxes[row.key] = inputs.*row.member;
     return profile;
 }
 
@@ -408,10 +410,11 @@ void MainWindow::UpdateCommandStates()
     for (MyButton* b : {myButton2_, myButton8_, myButton4_, myButton7_, myButton11_})
         b->SetEnabled(idle && results);
 
-    for (QWidget* w : std::initializer_list<QWidget*>{combo1_, pct2Box_, txtprev1_, txtprev2_, txtteplota_, txttlak_,
-                                                      txtvyska_, r1_, r2_, r3_, tvaha_, txtplocha_, txttreni_, txtztr_,
-                                                      txpomer_, combo2_, text1_})
+    for (QWidget* w : std::initializer_list<QWidget*>{combo1_, pct2Box_, txpomer_, combo2_, text1_})
         w->setEnabled(idle && results);
+    for (const VehicleBox& row : kVehicleBoxes)
+        if (QLineEdit* box = BoxWidget(frame2_, row))
+            box->setEnabled(idle && results);
     check3_->setEnabled(idle && (results || phase_ == Phase::TooFewPulses));
     if (runsMenu_ != nullptr)
         runsMenu_->UpdateStates();

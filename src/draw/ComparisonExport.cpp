@@ -1,5 +1,6 @@
 #include "draw/ComparisonExport.h"
 
+#include "draw/ExportFiles.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "measurement/VisibleText.h"
@@ -12,7 +13,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <array>
@@ -27,20 +27,6 @@ QString Tr(std::string_view czech)
     return QString::fromStdString(LocalizeText(czech));
 }
 
-QByteArray PngBytes(const QImage& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error)
-{
-    return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
-}
-
 }  // namespace
 
 bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
@@ -51,25 +37,16 @@ bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSiz
         QPainter painter(&image);
         DrawComparisonChart(painter, QRectF(QPointF(0, 0), QSizeF(image.size())), view);
     }
-    return WriteBytes(path, PngBytes(image), error);
+    return WriteExportBytes(path, PngBytes(image), error);
 }
 
 bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
 {
     const QSize size = pixels.expandedTo(QSize(1, 1));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(Tr("Porovnání běhů"));
-    {
-        QPainter painter(&svg);
-        DrawComparisonChart(painter, QRectF(QPointF(0, 0), QSizeF(size)), view);
-    }
-    return WriteBytes(path, bytes, error);
+    const QByteArray bytes = SvgBytes(size, Tr("Porovnání běhů"), [&](QPainter& painter, const QRectF& area) {
+        DrawComparisonChart(painter, area, view);
+    });
+    return WriteExportBytes(path, bytes, error);
 }
 
 bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error)
@@ -178,7 +155,7 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
             return false;
         }
     }
-    return WriteBytes(path, bytes, error);
+    return WriteExportBytes(path, bytes, error);
 }
 
 }  // namespace ventrolla

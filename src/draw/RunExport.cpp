@@ -1,5 +1,6 @@
 #include "draw/RunExport.h"
 
+#include "draw/ExportFiles.h"
 #include "draw/NumberText.h"
 #include "draw/PictureAreas.h"
 #include "draw/ProgramFonts.h"
@@ -13,7 +14,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QSvgGenerator>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -23,11 +23,6 @@
 namespace ventrolla {
 
 namespace {
-
-bool WriteBytes(const std::string& path, const QByteArray& bytes, std::string& error)
-{
-    return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
-}
 
 bool NeedRecording(const MeasurementState& state, std::string& error)
 {
@@ -172,11 +167,7 @@ bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText,
         return false;
     Picture chart = MakeLargePowerChart();
     DrawPowerChart(chart, state, unitText, localize);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    chart.Image().save(&buffer, "PNG");
-    return WriteBytes(RunChartPngPath(state.recordingPath), bytes, error);
+    return WriteExportBytes(RunChartPngPath(state.recordingPath), PngBytes(chart.Image()), error);
 }
 
 bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText, std::string& error,
@@ -185,19 +176,10 @@ bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText,
     if (!NeedRecording(state, error))
         return false;
     const QSize size(kLargePowerChartArea.PixelWidth(), kLargePowerChartArea.PixelHeight());
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QSvgGenerator svg;
-    svg.setOutputDevice(&buffer);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(QStringLiteral("Ventrolla"));
-    {
-        QPainter painter(&svg);
-        DrawPowerChartVector(painter, QRectF(QPointF(0, 0), QSizeF(size)), state, unitText, localize);
-    }
-    return WriteBytes(RunChartSvgPath(state.recordingPath), bytes, error);
+    const QByteArray bytes = SvgBytes(size, QStringLiteral("Ventrolla"), [&](QPainter& painter, const QRectF& area) {
+        DrawPowerChartVector(painter, area, state, unitText, localize);
+    });
+    return WriteExportBytes(RunChartSvgPath(state.recordingPath), bytes, error);
 }
 
 bool ExportRunCurveCsv(const MeasurementState& state, std::string& error)
@@ -239,7 +221,7 @@ bool ExportRunReportPdf(const MeasurementState& state, const ReportInputs& input
         error = FileMessage(kCannotWriteFile, path, "PDF");
         return false;
     }
-    return WriteBytes(path, bytes, error);
+    return WriteExportBytes(path, bytes, error);
 }
 
 }  // namespace ventrolla

@@ -1,0 +1,44 @@
+#include "draw/ExportFiles.h"
+
+#include "measurement/FileIo.h"
+
+#include <QBuffer>
+#include <QSvgGenerator>
+
+#include <cstdint>
+#include <vector>
+
+namespace ventrolla {
+
+QByteArray PngBytes(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(QPainter&, const QRectF&)>& draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QSvgGenerator svg;
+    svg.setOutputDevice(&buffer);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(title);
+    {
+        QPainter painter(&svg);
+        draw(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    return bytes;
+}
+
+bool WriteExportBytes(const std::string& path, const QByteArray& bytes, std::string& error)
+{
+    return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+}  // namespace ventrolla

@@ -1,0 +1,26 @@
+#pragma once
+// What the chart exports share: a picture as PNG or SVG bytes, and the bytes
+// written through the program's safe file writing (a temporary file renamed
+// over the old one; never onto the recording or the run library).
+
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <string>
+
+namespace ventrolla {
+
+QByteArray PngBytes(const QImage& image);
+
+// An SVG document of `size` pixels (its view box the same) titled `title`;
+// `draw` paints it into the given rectangle.
+QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(QPainter&, const QRectF&)>& draw);
+
+bool WriteExportBytes(const std::string& path, const QByteArray& bytes, std::string& error);
+
+}  // namespace ventrolla

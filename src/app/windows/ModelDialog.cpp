@@ -59,9 +59,13 @@ ModelDialog::ModelDialog(const PhysicsInputs& inputs, QWidget* parent) : QDialog
         form->addRow(Localized(caption), edit);
         return edit;
     };
-    rollingResistance_ = box("txtvalivy", "Valivý odpor:", inputs.rollingResistanceText, RollingResistanceHint());
-    inertiaFactor_ = box("txtrotacni", "Součinitel rotačních hmot:", inputs.inertiaFactorText, InertiaFactorHint());
-    humidity_ = box("txtvlhkost", "Vlhkost vzduchu v %:", inputs.humidityText, HumidityHint());
+    // The model's boxes are captioned as their table describes them; the
+    // directions belong to the choice of pulls, not to the model.
+    rollingResistance_ = box("txtvalivy", ModelBoxCaption(&PhysicsInputs::rollingResistanceText),
+                             inputs.rollingResistanceText, RollingResistanceHint());
+    inertiaFactor_ = box("txtrotacni", ModelBoxCaption(&PhysicsInputs::inertiaFactorText), inputs.inertiaFactorText,
+                         InertiaFactorHint());
+    humidity_ = box("txtvlhkost", ModelBoxCaption(&PhysicsInputs::humidityText), inputs.humidityText, HumidityHint());
     directions_ = box("txtsmery", "Směry tahů:", inputs.directionsText, DirectionsHint());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));

@@ -76,13 +76,7 @@ protected:
     // A 16-bit stereo run speeding up from about 1500 to 6000 rev/min.
     std::string WriteRun(const std::string& name = "run.wav", int pulses = 600)
     {
-        std::vector<uint8_t> mono;
-        double spacing = 882.0;
-        for (int i = 0; i < pulses; ++i) {
-            mono.push_back(128 + 90);
-            mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
-            spacing = std::max(221.0, spacing * 0.9975);
-        }
+        const std::vector<uint8_t> mono = test::RisingRun(pulses);
         const std::string path = dir_.File(name);
         test::WriteBytes(path, test::MakeWav({1, 2, 44100, 16}, test::ToPcm16Stereo(mono)));
         return path;

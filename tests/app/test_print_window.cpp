@@ -104,13 +104,7 @@ protected:
     // as the main window does it; the chart drawn as the recomputation leaves it.
     void AnalyseRun(const std::string& name)
     {
-        std::vector<uint8_t> mono;
-        double spacing = 882.0;
-        for (int i = 0; i < 600; ++i) {
-            mono.push_back(128 + 90);
-            mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
-            spacing = std::max(221.0, spacing * 0.9975);
-        }
+        const std::vector<uint8_t> mono = test::RisingRun();
         const std::string path = dir_.File(name);
         test::WriteBytes(path, test::MakeWav({1, 1, 44100, 8}, mono));
         LoadedRecording loaded = LoadRecording(path);

@@ -61,13 +61,7 @@ protected:
     // A run speeding up from about 1500 to 6000 rev/min.
     std::string WriteRun()
     {
-        std::vector<uint8_t> mono;
-        double spacing = 882.0;
-        for (int i = 0; i < 600; ++i) {
-            mono.push_back(128 + 90);
-            mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
-            spacing = std::max(221.0, spacing * 0.9975);
-        }
+        const std::vector<uint8_t> mono = test::RisingRun();
         const std::string path = dir_.File("run.wav");
         test::WriteBytes(path, test::MakeWav({1, 1, 44100, 8}, mono));
         return path;

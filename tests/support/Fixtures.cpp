@@ -1,5 +1,6 @@
 #include "support/Fixtures.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -56,6 +57,18 @@ std::vector<uint8_t> SpikeSignal(int count, int spacing, int height, int lead)
     for (int k = 0; k < count; ++k)
         s[static_cast<size_t>(lead + k * spacing)] = static_cast<uint8_t>(128 + height);
     return s;
+}
+
+std::vector<uint8_t> RisingRun(int pulses)
+{
+    std::vector<uint8_t> mono;
+    double spacing = 882.0;
+    for (int i = 0; i < pulses; ++i) {
+        mono.push_back(128 + 90);
+        mono.insert(mono.end(), static_cast<size_t>(spacing) - 1, 128);
+        spacing = std::max(221.0, spacing * 0.9975);
+    }
+    return mono;
 }
 
 std::vector<uint8_t> ToPcm16Stereo(const std::vector<uint8_t>& mono8)

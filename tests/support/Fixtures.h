@@ -27,6 +27,11 @@ std::vector<uint8_t> SpikeSignal(int count, int spacing, int height = 100, int l
 // The same signal as 16-bit stereo samples (left channel carries it).
 std::vector<uint8_t> ToPcm16Stereo(const std::vector<uint8_t>& mono8);
 
+// An 8-bit mono run at 44,100 Hz speeding up from about 1500 to 6000 rev/min
+// (two pulses a revolution): `pulses` spikes of height 90, each interval
+// 0.25 % shorter than the one before, down to 221 samples.
+std::vector<uint8_t> RisingRun(int pulses = 600);
+
 // A folder that is removed with everything in it when the object goes.
 class TempDir {
 public:

@@ -3,7 +3,6 @@
 
 #include "runs/RunLibraryCodec.h"
 #include "runs/RunLibrarySql.h"
-#include "measurement/VisibleText.h"
 
 #include <QDateTime>
 #include <QVariant>
@@ -18,8 +17,8 @@ using namespace runlibrary;
 
 bool RunLibrary::Keep(KeptRun& run, RunError& error)
 {
-    if (run.name.empty() || HasControlCharacters(run.name)) {
-        error = WriteError({run.name.empty() ? kNoName : kControlInName, {}});
+    if (const Failure refused = NameRefusal(run.name); refused.code != 0) {
+        error = WriteError(refused);
         return false;
     }
     KeptRun kept = run;
@@ -186,8 +185,8 @@ bool UpdateRunText(QSqlDatabase& db, const char* column, int64_t id, const std::
 
 bool RunLibrary::Rename(int64_t id, const std::string& name, RunError& error)
 {
-    if (name.empty() || HasControlCharacters(name)) {
-        error = WriteError({name.empty() ? kNoName : kControlInName, {}});
+    if (const Failure refused = NameRefusal(name); refused.code != 0) {
+        error = WriteError(refused);
         return false;
     }
     return Write([&](QSqlDatabase& db, Failure& f) { return UpdateRunText(db, "name", id, name, f.code, f.text); },

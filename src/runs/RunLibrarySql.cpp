@@ -1,5 +1,7 @@
 #include "runs/RunLibrarySql.h"
 
+#include "measurement/VisibleText.h"
+
 #include <QDateTime>
 
 namespace ventrolla::runlibrary {
@@ -46,6 +48,15 @@ bool Exec(QSqlQuery& query, std::string_view failureText, int& code, std::string
     if (text.empty())
         text = failureText;
     return false;
+}
+
+Failure NameRefusal(const std::string& name)
+{
+    if (name.empty())
+        return {kNoName, {}};
+    if (HasControlCharacters(name))
+        return {kControlInName, {}};
+    return {};
 }
 
 }  // namespace ventrolla::runlibrary

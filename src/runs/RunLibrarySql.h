@@ -43,6 +43,10 @@ Failure FailureOf(const QSqlError& error);
 
 bool Exec(QSqlQuery& query, std::string_view failureText, int& code, std::string& text);
 
+// Why a run's or a vehicle's name cannot be stored (none, or control
+// characters in it); code 0 when it can.
+Failure NameRefusal(const std::string& name);
+
 }  // namespace runlibrary
 
 template <typename Body>

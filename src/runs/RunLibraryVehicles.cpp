@@ -2,7 +2,6 @@
 
 #include "runs/RunLibraryBoxes.h"
 #include "runs/RunLibrarySql.h"
-#include "measurement/VisibleText.h"
 
 #include <QVariant>
 
@@ -12,8 +11,8 @@ using namespace runlibrary;
 
 bool RunLibrary::SaveVehicle(VehicleProfile& profile, RunError& error)
 {
-    if (profile.name.empty() || HasControlCharacters(profile.name)) {
-        error = WriteError({profile.name.empty() ? kNoName : kControlInName, {}});
+    if (const Failure refused = NameRefusal(profile.name); refused.code != 0) {
+        error = WriteError(refused);
         return false;
     }
     const std::string savedAt = NowUtc();

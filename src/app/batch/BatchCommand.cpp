@@ -160,13 +160,7 @@ void AddAnalyseOptions(CommandLine& line, BatchOptions& o)
         o.curve.method = m->second;
         return std::string();
     });
-    line.Value("--unit", [&o](const std::string& v) {
-        const auto unit = PowerUnitFromName(v);
-        if (!unit)
-            return "unknown unit " + v + " (kW, HP or PS)";
-        o.vehicle.unit = *unit;
-        return std::string();
-    });
+    line.Value("--unit", PowerUnitRule(o.vehicle.unit));
     for (const VehicleBox& box : kVehicleBoxes)
         line.Value(box.option, o.vehicle.*box.member);
     line.Value("--export", [&o](const std::string& v) {

@@ -440,8 +440,8 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
         return Usage("at most " + std::to_string(kMaxComparedRuns) + " runs can be compared", err);
     if (files.empty() && !json)
         return Usage("no output given (--png, --svg, --csv, --pdf or --json)", err);
-    if (!unitText.empty() && !PowerUnitFromName(unitText))
-        return Usage("unknown unit " + unitText + " (kW, HP or PS)", err);
+    if (!unitText.empty() && !UnknownPowerUnit(unitText).empty())
+        return Usage(UnknownPowerUnit(unitText), err);
     int baseline = -1;
     if (!baselineText.empty()) {
         int64_t id = 0;
@@ -587,13 +587,7 @@ int VehiclesSave(const std::vector<std::string>& args, std::ostream& err)
     for (const VehicleBox& box : kVehicleBoxes)
         if (box.kind == BoxKind::Car)
             line.Value(box.option, profile.vehicle.*box.member);
-    line.Value("--unit", [&profile](const std::string& value) {
-        const auto unit = PowerUnitFromName(value);
-        if (!unit)
-            return "unknown unit " + value + " (kW, HP or PS)";
-        profile.vehicle.unit = *unit;
-        return std::string();
-    });
+    line.Value("--unit", PowerUnitRule(profile.vehicle.unit));
     line.Value("--ppr", profile.pulsesPerRevText);
     for (const ModelBox& box : kModelBoxes)
         if (box.kind == BoxKind::Car)

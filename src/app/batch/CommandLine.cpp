@@ -70,6 +70,22 @@ std::string CommandLine::Parse(const std::vector<std::string>& args, size_t firs
     return {};
 }
 
+std::string UnknownPowerUnit(const std::string& text)
+{
+    return PowerUnitFromName(text) ? std::string() : "unknown unit " + text + " (kW, HP or PS)";
+}
+
+ArgumentRule PowerUnitRule(PowerUnit& target)
+{
+    return [&target](const std::string& text) {
+        const std::optional<PowerUnit> unit = PowerUnitFromName(text);
+        if (!unit)
+            return UnknownPowerUnit(text);
+        target = *unit;
+        return std::string();
+    };
+}
+
 std::string UsageLine(const std::string& problem)
 {
     return "ventrolla: " + problem + " (see ventrolla --help)\n";

@@ -5,6 +5,8 @@
 // argument to the command's own rule for plain arguments. Values stay the
 // text the user typed: the engine reads the numbers in them as it reads a box.
 
+#include "power/VehicleInputs.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -41,6 +43,12 @@ struct CommandLine {
     // options that were given.
     std::string Parse(const std::vector<std::string>& args, size_t first, std::set<std::string>* given = nullptr) const;
 };
+
+// The rule of every --unit option: the unit's name into `target`, or the
+// usage problem that names the units there are.
+ArgumentRule PowerUnitRule(PowerUnit& target);
+// The usage problem of a unit name that is none ("" when `text` names one).
+std::string UnknownPowerUnit(const std::string& text);
 
 // A usage problem as every batch command prints it on stderr (exit status 64).
 std::string UsageLine(const std::string& problem);

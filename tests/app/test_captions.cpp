@@ -9,6 +9,7 @@
 #include "i18n/Trans.h"
 #include "measurement/MeasurementState.h"
 #include "support/Fixtures.h"
+#include "support/LanguageWindowTest.h"
 #include "support/OffscreenApp.h"
 
 #include <QApplication>
@@ -279,29 +280,7 @@ private:
     std::vector<std::string> faults_;
 };
 
-class CaptionTest : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite()
-    {
-        test::UsePrivateSettings();
-        test::EnsureOffscreenApp(test::AppKind::Widgets, "caption_tests");
-    }
-
-    void SetUp() override
-    {
-        Translator().ResourceFolder = VENTROLLA_LANGUAGE_DIR;
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla")
-            .setValue("Settings/Language", GetParam());
-    }
-
-    void TearDown() override
-    {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla").clear();
-        Translator().SetLanguage("");
-    }
-
-    MeasurementState state_;
-};
+class CaptionTest : public test::LanguageWindowTest {};
 
 TEST_P(CaptionTest, EveryCaptionOfTheMainWindowIsShownWhole)
 {

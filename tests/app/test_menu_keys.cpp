@@ -6,6 +6,7 @@
 #include "controls/Mnemonics.h"
 #include "i18n/Trans.h"
 #include "measurement/MeasurementState.h"
+#include "support/LanguageWindowTest.h"
 #include "support/OffscreenApp.h"
 
 #include <QAction>
@@ -38,29 +39,7 @@ const char* const kAddedItems[] = {"mnurecord",     "mnuimport",      "mnuklasic
 const char* const kShortcutItems[] = {"mnurecord",    "mnuimport",  "mnuklasicky",    "mnufyzikalni",  "mnuparametry",
                                       "mnukeeprun",   "mnucompareruns", "mnusavevehicle", "mnuloadvehicle"};
 
-class MenuKeysTest : public ::testing::TestWithParam<const char*> {
-protected:
-    static void SetUpTestSuite()
-    {
-        test::UsePrivateSettings();
-        test::EnsureOffscreenApp(test::AppKind::Widgets, "menu_keys_tests");
-    }
-
-    void SetUp() override
-    {
-        Translator().ResourceFolder = VENTROLLA_LANGUAGE_DIR;
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla")
-            .setValue("Settings/Language", GetParam());
-    }
-
-    void TearDown() override
-    {
-        QSettings(QSettings::NativeFormat, QSettings::UserScope, "Ventrolla", "Ventrolla").clear();
-        Translator().SetLanguage("");
-    }
-
-    MeasurementState state_;
-};
+class MenuKeysTest : public test::LanguageWindowTest {};
 
 std::string Name(const QAction* a)
 {

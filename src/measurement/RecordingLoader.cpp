@@ -315,8 +315,11 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     const ssize_t headerBytes = ReadFully(file.fd, header, kHeaderSize);
     if (headerBytes < 0)
         return Failed(LoadStatus::Unreadable, FileFailure(kCannotReadFile, path, std::strerror(errno)));
-    if (static_cast<size_t>(headerBytes) < kHeaderSize || !IsAcceptedFormat(ReadFormat(header)))
-        return Failed(LoadStatus::Rejected, Message().Literal(FormatMessageFor(path)));
+    if (static_cast<size_t>(headerBytes) < kHeaderSize || !IsAcceptedFormat(ReadFormat(header))) {
+        LoadedRecording rejected = Failed(LoadStatus::Rejected, Message().Literal(FormatMessageFor(path)));
+        rejected.wrongFormat = true;
+        return rejected;
+    }
 
     LoadedRecording result;
     result.format = ReadFormat(header);

@@ -42,6 +42,7 @@ struct LoadedRecording {
     LoadStatus status = LoadStatus::Unreadable;
     Message message;
     Message warning;  // loaded, with something the user must hear (a file imported only in part)
+    bool wrongFormat = false;  // Rejected by the format check: `message` is FormatMessageFor(path)
     RecordingFormat format;
     std::vector<uint8_t> sampleStore;
 };

@@ -92,7 +92,7 @@ void MainWindow::OpenRecordingFile(const std::string& path, bool ownMessage)
         // another kind can still come in through the import: a second line
         // says so, in the window's language.
         std::string message = loaded.message.Shown(LocalizeText);
-        if (loaded.message.Text() == kWavFormatMessage)
+        if (loaded.wrongFormat && !IsDigPath(path))
             message += "\n\n" + LocalizeText(kImportHint);
         ShowError(message);
         return;

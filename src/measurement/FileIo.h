@@ -14,7 +14,8 @@
 namespace ventrolla {
 
 // The heads of the file messages: HEAD "PATH": REASON, or HEAD: REASON
-// without a file. The reason is the system's text or one of kFileReasons.
+// without a file. The reason is the system's text or a phrase of the
+// program's own; the message is a Message, translated where it is shown.
 inline constexpr std::string_view kCannotOpenFile = "Soubor nelze otevřít";
 inline constexpr std::string_view kCannotReadFile = "Soubor nelze přečíst";
 inline constexpr std::string_view kFileTooLarge = "Soubor je příliš velký";

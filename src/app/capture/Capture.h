@@ -70,7 +70,7 @@ public:
 
     bool IsRecording() const { return recording_; }
     StopReason Reason() const { return reason_; }
-    // Why the recording stopped by itself, in Czech (translate before showing).
+    // Why the recording stopped by itself (shown through Message::Shown).
     const Message& StopMessage() const { return stopMessage_; }
     const std::string& Path() const { return settings_.path; }
     InputFormat Format() const { return format_; }

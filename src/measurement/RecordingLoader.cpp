@@ -279,7 +279,9 @@ Message TooLargeMessage(const std::string& path)
     if (IsDigPath(path))
         return FileHead(kFileTooLarge, path)
             .Phrase(kDigLimitWords)
-            .Literal(" " + std::to_string(kMaxDigIntervals) + " ")
+            .Literal(" ")
+            .Literal(std::to_string(kMaxDigIntervals))
+            .Literal(" ")
             .Phrase(kDigLimitUnit);
     return TooLongMessage(path);
 }
@@ -288,7 +290,9 @@ Message TooLongMessage(const std::string& path)
 {
     return FileHead(kFileTooLarge, path)
         .Phrase(kLengthLimitWords)
-        .Literal(" " + std::to_string(kMaxRecordingSamples / 44100 / 60) + " ")
+        .Literal(" ")
+        .Literal(std::to_string(kMaxRecordingSamples / 44100 / 60))
+        .Literal(" ")
         .Phrase(kLengthLimitUnit);
 }
 

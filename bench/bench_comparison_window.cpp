@@ -97,7 +97,7 @@ void BM_KeepRun(benchmark::State& state)
     test::EnsureOffscreenApp(test::AppKind::Widgets, "bench_comparison_window");
     QTemporaryDir dir;
     const std::string recording = dir.filePath("demo.wav").toStdString();
-    std::string error;
+    Message error;
     WriteDemoRecording(recording, error);
     RunLibrary library(dir.filePath("runs.sqlite").toStdString());
     int i = 0;

@@ -125,9 +125,9 @@ BENCHMARK(BM_AnalyseErrors)->Unit(benchmark::kMillisecond);
 void BM_LoadAndAnalyse10MinStereo16(benchmark::State& state)
 {
     const std::string path = "/tmp/ventrolla-bench-10min.wav";
-    std::string error;
+    Message error;
     if (!WriteFileSafely(path, AsWav16Stereo(Run10Min()), error)) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(error.Text().c_str());
         return;
     }
     int pulses = 0;
@@ -153,7 +153,7 @@ std::string RecordingFile(size_t seconds)
     struct stat st {};
     if (stat(path.c_str(), &st) == 0 && static_cast<size_t>(st.st_size) == 44 + samples * 4)
         return path;
-    std::string error;
+    Message error;
     if (!WriteFileSafely(path, AsWav16Stereo(SyntheticRun(samples)), error))
         return {};
     return path;

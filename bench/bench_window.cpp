@@ -27,7 +27,7 @@ void BM_DragStep(benchmark::State& state)
     SetMessagePresenter([](QWidget*, MessageIcon, const QString&) {});
 
     const std::string path = "/tmp/ventrolla-bench-demo.wav";
-    std::string error;
+    Message error;
     WriteDemoRecording(path, error);
     MeasurementState record;
     MainWindow w(record);

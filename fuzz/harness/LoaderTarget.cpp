@@ -83,7 +83,7 @@ void RunLoader(const uint8_t* data, size_t size)
     });
     if (!accepted) {
         FUZZ_CHECK(loaded.status == LoadStatus::Rejected);
-        FUZZ_CHECK(loaded.message == FormatMessageFor(path));
+        FUZZ_CHECK(loaded.message.Text() == FormatMessageFor(path));
         FUZZ_CHECK(loaded.sampleStore.empty());
         return;
     }
@@ -93,7 +93,7 @@ void RunLoader(const uint8_t* data, size_t size)
         digUnits += converted[d];
     if (digUnits > kMaxDigDurationUnits) {
         FUZZ_CHECK(loaded.status == LoadStatus::Rejected);
-        FUZZ_CHECK(loaded.message == TooLongMessage(path));
+        FUZZ_CHECK(loaded.message.Text() == TooLongMessage(path).Text());
         return;
     }
     FUZZ_CHECK(loaded.status == LoadStatus::Loaded);

@@ -49,26 +49,26 @@ private:
 
 struct Failure {
     ImportStatus status;
-    std::string reason;
+    Message reason;
 };
 
 // Opens the file for libsndfile, or says why it cannot.
-std::optional<Failure> Open(const std::string& path, SndFile& file, SF_INFO& info, const Localizer& localize)
+std::optional<Failure> Open(const std::string& path, SndFile& file, SF_INFO& info)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return Failure{ImportStatus::Unreadable, std::strerror(errno)};
+        return Failure{ImportStatus::Unreadable, Message().Reason(std::strerror(errno))};
     if (!S_ISREG(st.st_mode))
-        return Failure{ImportStatus::Unreadable, localize(kNotAPlainFile)};
+        return Failure{ImportStatus::Unreadable, Message().Phrase(kNotAPlainFile)};
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return Failure{ImportStatus::Unreadable, std::strerror(errno)};
+        return Failure{ImportStatus::Unreadable, Message().Reason(std::strerror(errno))};
     info = SF_INFO{};
     // With SF_TRUE libsndfile closes the descriptor, on failure too; closing
     // it again here could close a file another thread has opened meanwhile.
     SNDFILE* handle = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (!handle)
-        return Failure{ImportStatus::Unsupported, sf_strerror(nullptr)};
+        return Failure{ImportStatus::Unsupported, Message().Reason(sf_strerror(nullptr))};
     file.reset(handle);
     return std::nullopt;
 }
@@ -113,30 +113,29 @@ double PulseStrength::Score() const
     return quantile(0.999) / std::max(quantile(0.5), oneStep);
 }
 
-ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options, const Localizer& localizeFn,
-                          const ProgressFn& progress, const StopFn& stop)
+ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options, const ProgressFn& progress,
+                          const StopFn& stop)
 {
-    const Localizer localize = localizeFn ? localizeFn : [](std::string_view t) { return std::string(t); };
     ImportedAudio result;
-    auto fail = [&](ImportStatus status, const std::string& reason) {
+    auto fail = [&](ImportStatus status, const Message& reason) {
         result.status = status;
-        result.message = FileMessage(localize(kCannotImportFile), path, reason);
+        result.message = FileHead(kCannotImportFile, path).Append(reason);
         result.wav.clear();
         return result;
     };
 
     SndFile file;
     SF_INFO info{};
-    if (const auto failure = Open(path, file, info, localize))
+    if (const auto failure = Open(path, file, info))
         return fail(failure->status, failure->reason);
     result.sourceRate = info.samplerate;
     result.sourceChannels = info.channels;
     if (info.samplerate < kLowestImportRate)
-        return fail(ImportStatus::Unsupported, localize(kRateTooLow));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kRateTooLow));
     if (info.samplerate > kHighestImportRate)
-        return fail(ImportStatus::Unsupported, localize(kRateTooHigh));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kRateTooHigh));
     if (info.channels < 1 || options.channel < 0 || options.channel > info.channels)
-        return fail(ImportStatus::Unsupported, localize(kNoSuchChannel));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kNoSuchChannel));
     // The loader takes at most an hour; a longer file is refused before it is read.
     // libsndfile gives SF_COUNT_MAX when it cannot tell the length (an Ogg
     // whose end is missing): then the reading stops at the hour.
@@ -144,7 +143,7 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     const double seconds = static_cast<double>(info.frames) / info.samplerate;
     const double longest = static_cast<double>(kMaxRecordingSamples) / kInternalRate;
     if (lengthKnown && info.frames > 0 && seconds > longest)
-        return fail(ImportStatus::Unsupported, localize(kImportTooLong));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kImportTooLong));
 
     const auto channels = static_cast<size_t>(info.channels);
     const double totalFrames = lengthKnown && info.frames > 0 ? static_cast<double>(info.frames) : 0.0;
@@ -168,7 +167,7 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     for (Lane& lane : lanes) {
         lane.resampler = std::make_unique<Resampler>(info.samplerate, kInternalRate, ResampleQuality::VeryHigh);
         if (!lane.resampler->ok())
-            return fail(ImportStatus::Unsupported, lane.resampler->Error());
+            return fail(ImportStatus::Unsupported, Message().Reason(lane.resampler->Error()));
         lane.wav = Wav16MonoHeader(0);
         lane.wav.reserve(kWavHeaderBytes + 2 * expected);
     }
@@ -210,13 +209,13 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
             take(lane);
         }
         if (tooLong)
-            return fail(ImportStatus::Unsupported, localize(kImportTooLong));
+            return fail(ImportStatus::Unsupported, Message().Phrase(kImportTooLong));
         done += got;
         if (totalFrames > 0)
             Report(progress, static_cast<double>(done) / totalFrames);
     }
     if (sf_error(file.get()) != SF_ERR_NO_ERROR)
-        return fail(ImportStatus::Unreadable, sf_strerror(file.get()));
+        return fail(ImportStatus::Unreadable, Message().Reason(sf_strerror(file.get())));
     size_t taken = 0;
     if (choose) {
         for (const Lane& lane : lanes)
@@ -229,15 +228,15 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     lane.resampler->Flush(converted);
     take(lane);
     if (tooLong)
-        return fail(ImportStatus::Unsupported, localize(kImportTooLong));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kImportTooLong));
     const uint64_t samples = lane.samples;
     if (samples < kFewestImportedSamples)
-        return fail(ImportStatus::Unsupported, localize(kImportEmpty));
+        return fail(ImportStatus::Unsupported, Message().Phrase(kImportEmpty));
     if (totalFrames > 0 && static_cast<double>(done) < totalFrames) {
         char span[64];
         std::snprintf(span, sizeof span, "%.1f / %.1f s", static_cast<double>(done) / info.samplerate,
                       totalFrames / info.samplerate);
-        result.warning = FileMessage(localize(kImportedPartly), path, span);
+        result.warning = FileHead(kImportedPartly, path).Literal(span);
     }
 
     const std::vector<uint8_t> header = Wav16MonoHeader(2 * samples);
@@ -248,11 +247,11 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
     return result;
 }
 
-LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options, const Localizer& localize,
-                                const ProgressFn& progress, const StopFn& stop)
+LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options, const ProgressFn& progress,
+                                const StopFn& stop)
 {
     LoadedRecording loaded;
-    ImportedAudio imported = ImportAudio(path, options, localize, progress, stop);
+    ImportedAudio imported = ImportAudio(path, options, progress, stop);
     if (imported.status != ImportStatus::Imported) {
         loaded.status = imported.status == ImportStatus::Unreadable ? LoadStatus::Unreadable : LoadStatus::Rejected;
         loaded.message = std::move(imported.message);

@@ -6,6 +6,7 @@
 // high quality, linear phase) in 16 bits: the bytes of a canonical WAV file
 // that the recording loader takes like any 16-bit recording.
 
+#include "measurement/Message.h"
 #include "measurement/Progress.h"
 #include "measurement/RecordingLoader.h"
 
@@ -34,7 +35,7 @@ enum class ImportStatus {
 
 struct ImportedAudio {
     ImportStatus status = ImportStatus::Unreadable;
-    std::string message;        // HEAD "PATH": REASON, in the language of `localize`
+    Message message;            // HEAD "PATH": REASON
     std::vector<uint8_t> wav;   // 44-byte header + 16-bit mono samples at 44,100 Hz
     int sourceRate = 0;
     int sourceChannels = 0;
@@ -42,10 +43,9 @@ struct ImportedAudio {
     std::vector<double> channelStrength;  // the pulse strength of each channel (automatic choice only)
     // Imported, but less than the header promised (a damaged or cut file):
     // kImportedPartly "PATH": READ / PROMISED s. Empty otherwise.
-    std::string warning;
+    Message warning;
 };
 
-using Localizer = std::function<std::string(std::string_view)>;
 // Asked between two blocks of the file; true ends the import (Stopped).
 using StopFn = std::function<bool()>;
 
@@ -55,12 +55,12 @@ using StopFn = std::function<bool()>;
 // one above 768,000 Hz, one without the chosen channel, one longer than the
 // hour the loader takes, or one that gives no sound (fewer than two samples)
 // is Unsupported. A file whose length is
-// not known beforehand (a cut Ogg) is read up to that hour. `localize` translates the program's own phrases (the
-// path and libsndfile's reason stay as they are); without it they stay Czech.
+// not known beforehand (a cut Ogg) is read up to that hour. The messages are
+// shown through Message::Shown, which translates the program's own phrases.
 // The file is decoded once: with the automatic choice of the channel every
 // channel is converted while the file is read, and the stronger one is kept.
-ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
-                          const Localizer& localize = {}, const ProgressFn& progress = {}, const StopFn& stop = {});
+ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options, const ProgressFn& progress = {},
+                          const StopFn& stop = {});
 
 // The import as the open command's result: the file imported and then taken
 // by the loader's road for 16-bit recordings (the header's fields, the
@@ -70,8 +70,7 @@ ImportedAudio ImportAudio(const std::string& path, const ImportOptions& options,
 // carries ImportAudio's warning in `warning`; a stopped import is Rejected
 // with an empty message.
 LoadedRecording ImportRecording(const std::string& path, const ImportOptions& options,
-                                const Localizer& localize = {}, const ProgressFn& progress = {},
-                                const StopFn& stop = {});
+                                const ProgressFn& progress = {}, const StopFn& stop = {});
 
 // The pulse strength of one channel, by which the automatic choice goes: a
 // pickup's signal is sharp spikes over a quiet line, so the channel whose

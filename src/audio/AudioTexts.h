@@ -3,8 +3,6 @@
 // through the translator before it is shown; the language files carry an
 // entry for each.
 
-#include <functional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -39,11 +37,5 @@ inline constexpr std::string_view kLivePulses = "impulzů";
 
 // Every text above, for the language-file check.
 const std::vector<std::string_view>& AudioTexts();
-
-// A message of the import or the capture in the user's language: the file
-// messages' phrases (FileIo) and the heads and reasons above go through
-// `localize`; the path, the numbers and the system's reason stay as they are.
-std::string LocalizeAudioMessage(const std::string& message,
-                                 const std::function<std::string(std::string_view)>& localize);
 
 }  // namespace ventrolla

@@ -52,7 +52,7 @@ WavRecorder::~WavRecorder()
     Abandon();
 }
 
-bool WavRecorder::Open(const std::string& path, std::string& error)
+bool WavRecorder::Open(const std::string& path, Message& error)
 {
     Abandon();
     failed_ = false;
@@ -79,7 +79,7 @@ bool WavRecorder::Open(const std::string& path, std::string& error)
     pattern.push_back('\0');
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) {
-        error = FileMessage(kCannotWriteFile, path, std::strerror(errno));
+        error = FileFailure(kCannotWriteFile, path, std::strerror(errno));
         return false;
     }
     temporary_ = pattern.data();
@@ -88,17 +88,17 @@ bool WavRecorder::Open(const std::string& path, std::string& error)
     const std::vector<uint8_t> header = Wav16MonoHeader(0);
     size_t written = 0;
     if (!WriteAll(fd_, header.data(), header.size(), written)) {
-        error = FileMessage(kCannotWriteFile, path, std::strerror(errno));
+        error = FileFailure(kCannotWriteFile, path, std::strerror(errno));
         Abandon();
         return false;
     }
     return true;
 }
 
-bool WavRecorder::Append(const int16_t* samples, size_t count, std::string& error)
+bool WavRecorder::Append(const int16_t* samples, size_t count, Message& error)
 {
     if (fd_ < 0 || failed_) {
-        error = FileMessage(kCannotWriteFile, target_, std::strerror(fd_ < 0 ? EBADF : EIO));
+        error = FileFailure(kCannotWriteFile, target_, std::strerror(fd_ < 0 ? EBADF : EIO));
         return false;
     }
     std::vector<uint8_t> bytes;
@@ -112,7 +112,7 @@ bool WavRecorder::Append(const int16_t* samples, size_t count, std::string& erro
         // Keep whole samples only, so the file stays a valid recording.
         if (written % 2 != 0 && ::ftruncate(fd_, static_cast<off_t>(kWavHeaderBytes + 2 * samples_)) == 0)
             ::lseek(fd_, 0, SEEK_END);
-        error = FileMessage(kCannotWriteFile, target_, std::strerror(reason));
+        error = FileFailure(kCannotWriteFile, target_, std::strerror(reason));
         return false;
     }
     samples_ += count;
@@ -126,10 +126,10 @@ bool WavRecorder::Append(const int16_t* samples, size_t count, std::string& erro
     return true;
 }
 
-bool WavRecorder::Finish(std::string& error)
+bool WavRecorder::Finish(Message& error)
 {
     if (fd_ < 0) {
-        error = FileMessage(kCannotWriteFile, target_, std::strerror(EBADF));
+        error = FileFailure(kCannotWriteFile, target_, std::strerror(EBADF));
         return false;
     }
     const std::vector<uint8_t> header = Wav16MonoHeader(2 * samples_);
@@ -147,7 +147,7 @@ bool WavRecorder::Finish(std::string& error)
         reason = errno;
     }
     if (!ok) {
-        error = FileMessage(kCannotWriteFile, target_, std::strerror(reason)) + " (" + temporary_ + ")";
+        error = FileFailure(kCannotWriteFile, target_, std::strerror(reason)).Literal(" (" + temporary_ + ")");
         temporary_.clear();  // kept: it holds the recording
         return false;
     }

@@ -5,6 +5,8 @@
 // write fails (a full disk) the samples written whole so far are kept, and
 // Finish still makes them a valid WAV under the target's name.
 
+#include "measurement/Message.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,19 +24,19 @@ public:
     // symbolic link is followed to the file it names; a target that exists
     // and is not a plain file is refused. On failure returns false and a
     // message naming the file.
-    bool Open(const std::string& path, std::string& error);
+    bool Open(const std::string& path, Message& error);
 
     // Appends samples. After a failed write (the message names the file and
     // the system's reason) every later call fails at once; the file keeps the
     // whole samples written before.
     // Every kHeaderUpdateSamples the header's sizes are brought up to date.
-    bool Append(const int16_t* samples, size_t count, std::string& error);
+    bool Append(const int16_t* samples, size_t count, Message& error);
     static constexpr uint64_t kHeaderUpdateSamples = 44100 / 2;
 
     // Writes the header's sizes, flushes the file to the disk and renames it
     // over the target. False with a message when that fails (the temporary
     // file then stays, named in the message).
-    bool Finish(std::string& error);
+    bool Finish(Message& error);
 
     // Removes the temporary file without touching the target.
     void Abandon();

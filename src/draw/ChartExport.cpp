@@ -10,11 +10,11 @@ std::string ChartBitmapPath(const MeasurementState& state)
     return state.recordingPath + ".bmp";
 }
 
-bool ExportChartBitmap(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportChartBitmap(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize)
 {
     if (state.recordingPath.empty()) {
-        error = kNoRecordingOpen;
+        error = Message().Phrase(kNoRecordingOpen);
         return false;
     }
     Picture pct2 = MakePowerChart();

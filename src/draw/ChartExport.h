@@ -4,6 +4,7 @@
 #include "draw/Picture.h"
 #include "draw/PowerChart.h"
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 
 #include <string>
 #include <string_view>
@@ -19,7 +20,7 @@ std::string ChartBitmapPath(const MeasurementState& state);
 // the unit the power values are in ("kW", "HP" or "PS"). Needs the
 // application object (QGuiApplication, offscreen is fine) and the program's
 // fonts (LoadProgramFonts). On failure returns false and a message naming the file.
-bool ExportChartBitmap(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportChartBitmap(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize = {});
 
 }  // namespace ventrolla

@@ -29,7 +29,7 @@ QString Tr(std::string_view czech)
 
 }  // namespace
 
-bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
+bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, Message& error)
 {
     QImage image(pixels.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -40,7 +40,7 @@ bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSiz
     return WriteExportBytes(path, PngBytes(image), error);
 }
 
-bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error)
+bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, Message& error)
 {
     const QSize size = pixels.expandedTo(QSize(1, 1));
     const QByteArray bytes = SvgBytes(size, Tr("Porovnání běhů"), [&](QPainter& painter, const QRectF& area) {
@@ -49,7 +49,7 @@ bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSiz
     return WriteExportBytes(path, bytes, error);
 }
 
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error)
+bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, Message& error)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -151,7 +151,7 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std:
             painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
         }
         if (!painter.end()) {
-            error = FileMessage(kCannotWriteFile, path, "PDF");
+            error = FileHead(kCannotWriteFile, path).Literal("PDF");
             return false;
         }
     }

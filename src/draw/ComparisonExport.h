@@ -6,6 +6,7 @@
 // application object (QGuiApplication, offscreen is fine).
 
 #include "draw/ComparisonChart.h"
+#include "measurement/Message.h"
 
 #include <QSize>
 
@@ -13,12 +14,12 @@
 
 namespace ventrolla {
 
-bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
-bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, std::string& error);
+bool SaveComparisonPng(const std::string& path, const ComparisonView& view, QSize pixels, Message& error);
+bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSize pixels, Message& error);
 
 // An A4 PDF page with the chart and a table, one row per run in the view's
 // order: name (and note), vehicle (and its boxes), date, max power @ rpm,
 // max torque @ rpm, model and standard; cells wrap, nothing is cut.
-bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, std::string& error);
+bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, Message& error);
 
 }  // namespace ventrolla

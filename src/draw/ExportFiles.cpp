@@ -36,7 +36,7 @@ QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(Q
     return bytes;
 }
 
-bool WriteExportBytes(const std::string& path, const QByteArray& bytes, std::string& error)
+bool WriteExportBytes(const std::string& path, const QByteArray& bytes, Message& error)
 {
     return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
 }

@@ -3,6 +3,8 @@
 // written through the program's safe file writing (a temporary file renamed
 // over the old one; never onto the recording or the run library).
 
+#include "measurement/Message.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPainter>
@@ -21,6 +23,6 @@ QByteArray PngBytes(const QImage& image);
 // `draw` paints it into the given rectangle.
 QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(QPainter&, const QRectF&)>& draw);
 
-bool WriteExportBytes(const std::string& path, const QByteArray& bytes, std::string& error);
+bool WriteExportBytes(const std::string& path, const QByteArray& bytes, Message& error);
 
 }  // namespace ventrolla

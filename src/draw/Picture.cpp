@@ -399,7 +399,7 @@ void Picture::AndCombine(const Picture& source)
     ++revision_;
 }
 
-bool Picture::SaveBitmap(const std::string& path, std::string& error) const
+bool Picture::SaveBitmap(const std::string& path, Message& error) const
 {
     return WriteFileSafely(path, EncodeBitmap24(image_), error);
 }

@@ -12,6 +12,8 @@
 // outlined boxes cover the pixels from the smaller corner up to, but not
 // including, the larger one (so a box 30 twips wide is 2 pixels wide).
 
+#include "measurement/Message.h"
+
 #include <QFont>
 #include <QImage>
 #include <QRgb>
@@ -102,7 +104,7 @@ public:
 
     // Saves the picture as a 24-bit Windows bitmap through a temporary file
     // that is renamed over `path`. On failure returns false and a message naming the file.
-    bool SaveBitmap(const std::string& path, std::string& error) const;
+    bool SaveBitmap(const std::string& path, Message& error) const;
 
     QRgb PixelAt(int x, int y) const;
     const QImage& Image() const { return image_; }

@@ -24,11 +24,11 @@ namespace ventrolla {
 
 namespace {
 
-bool NeedRecording(const MeasurementState& state, std::string& error)
+bool NeedRecording(const MeasurementState& state, Message& error)
 {
     if (!state.recordingPath.empty())
         return true;
-    error = kNoRecordingOpen;
+    error = Message().Phrase(kNoRecordingOpen);
     return false;
 }
 
@@ -160,7 +160,7 @@ std::string RunCurveCsv(const MeasurementState& state)
     return text;
 }
 
-bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize)
 {
     if (!NeedRecording(state, error))
@@ -170,7 +170,7 @@ bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText,
     return WriteExportBytes(RunChartPngPath(state.recordingPath), PngBytes(chart.Image()), error);
 }
 
-bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize)
 {
     if (!NeedRecording(state, error))
@@ -182,7 +182,7 @@ bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText,
     return WriteExportBytes(RunChartSvgPath(state.recordingPath), bytes, error);
 }
 
-bool ExportRunCurveCsv(const MeasurementState& state, std::string& error)
+bool ExportRunCurveCsv(const MeasurementState& state, Message& error)
 {
     if (!NeedRecording(state, error))
         return false;
@@ -192,7 +192,7 @@ bool ExportRunCurveCsv(const MeasurementState& state, std::string& error)
 }
 
 bool ExportRunReportPdf(const MeasurementState& state, const ReportInputs& inputs, const Picture& chart,
-                        std::string& error)
+                        Message& error)
 {
     if (!NeedRecording(state, error))
         return false;
@@ -218,7 +218,7 @@ bool ExportRunReportPdf(const MeasurementState& state, const ReportInputs& input
         page.print(&pdf);
     }
     if (bytes.isEmpty()) {
-        error = FileMessage(kCannotWriteFile, path, "PDF");
+        error = FileHead(kCannotWriteFile, path).Literal("PDF");
         return false;
     }
     return WriteExportBytes(path, bytes, error);

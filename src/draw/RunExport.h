@@ -18,6 +18,7 @@
 
 #include "draw/PowerChart.h"
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 #include "output/ReportPage.h"
 
 #include <QRectF>
@@ -42,13 +43,13 @@ void DrawPowerChartVector(QPainter& painter, const QRectF& rect, const Measureme
 // The result curve's CSV text.
 std::string RunCurveCsv(const MeasurementState& state);
 
-bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportRunChartPng(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize = {});
-bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText, std::string& error,
+bool ExportRunChartSvg(const MeasurementState& state, std::string_view unitText, Message& error,
                        const LocalizeFn& localize = {});
-bool ExportRunCurveCsv(const MeasurementState& state, std::string& error);
+bool ExportRunCurveCsv(const MeasurementState& state, Message& error);
 // The report page of `inputs` with the chart picture `chart` (pct2 as it stands).
 bool ExportRunReportPdf(const MeasurementState& state, const ReportInputs& inputs, const Picture& chart,
-                        std::string& error);
+                        Message& error);
 
 }  // namespace ventrolla

@@ -98,7 +98,7 @@ std::string Trans::ReadFile(const std::string& filename) const
         return {};
 
     std::vector<uint8_t> bytes;
-    std::string error;
+    Message error;
     if (!ReadFileBytes(filename, bytes, error, kMaxLanguageFileBytes + 1) || bytes.size() > kMaxLanguageFileBytes)
         return {};
     return DecodeWindows1250(bytes);

@@ -186,7 +186,7 @@ std::vector<uint8_t> BuildDigitalSample(const MeasurementState& state, const Mar
 }
 
 bool WriteDigitalSample(const MeasurementState& state, const MarkerGeometry& markers, DigitalFormat format,
-                        std::string& error, const ProgressFn& progress)
+                        Message& error, const ProgressFn& progress)
 {
     return WriteFileSafely(
         DigitalFileName(state.recordingPath, format),

@@ -4,6 +4,7 @@
 // pulse interval.
 
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 #include "measurement/Progress.h"
 
 #include <cstdint>
@@ -45,6 +46,6 @@ std::vector<uint8_t> BuildDigitalSample(const MeasurementState& state, const Mar
 // Writes the file beside the recording (temporary file, then renamed over the
 // old one). Returns false with a message naming the file when it fails.
 bool WriteDigitalSample(const MeasurementState& state, const MarkerGeometry& markers, DigitalFormat format,
-                        std::string& error, const ProgressFn& progress = {});
+                        Message& error, const ProgressFn& progress = {});
 
 }  // namespace ventrolla

@@ -1,7 +1,5 @@
 #include "measurement/FileIo.h"
 
-#include "measurement/SystemReasons.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -20,9 +18,9 @@ namespace ventrolla {
 
 namespace {
 
-std::string Describe(std::string_view what, const std::string& path, int err)
+Message Describe(std::string_view what, const std::string& path, int err)
 {
-    return FileMessage(what, path, std::strerror(err));
+    return FileFailure(what, path, std::strerror(err));
 }
 
 // --- The recording no output may replace ---
@@ -197,7 +195,7 @@ private:
 
 // A device, FIFO or socket: written in place.
 bool WriteInPlace(const std::string& path, const std::string& target,
-                  const std::function<bool(const ByteSink&)>& produce, std::string& error)
+                  const std::function<bool(const ByteSink&)>& produce, Message& error)
 {
     const int fd = open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -217,7 +215,7 @@ bool WriteInPlace(const std::string& path, const std::string& target,
 // A plain file or none: a temporary file beside the target, renamed over it.
 // The temporary's name is short, so a target of any allowed name length works.
 bool WriteThroughTemporary(const std::string& path, const std::string& target,
-                           const std::function<bool(const ByteSink&)>& produce, std::string& error)
+                           const std::function<bool(const ByteSink&)>& produce, Message& error)
 {
     std::string tmp = FolderOf(target) + "/.ventrolla-XXXXXX";
     const int fd = mkostemp(tmp.data(), O_CLOEXEC);
@@ -246,42 +244,21 @@ bool WriteThroughTemporary(const std::string& path, const std::string& target,
     return true;
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// Translates each stretch between numbers that is one of the phrases.
-std::string LocalizeReason(std::string_view reason, const std::function<std::string(std::string_view)>& localize)
-{
-    const auto& phrases = FileMessagePhrases();
-    std::string out;
-    size_t pos = 0;
-    while (pos < reason.size()) {
-        size_t end = pos;
-        const bool digits = IsDigit(reason[pos]);
-        while (end < reason.size() && IsDigit(reason[end]) == digits)
-            ++end;
-        std::string_view run = reason.substr(pos, end - pos);
-        const size_t first = run.find_first_not_of(' ');
-        const size_t last = run.find_last_not_of(' ');
-        const std::string_view word = first == std::string_view::npos ? std::string_view() : run.substr(first, last - first + 1);
-        if (!digits && !word.empty() && std::find(phrases.begin(), phrases.end(), word) != phrases.end())
-            out.append(run.substr(0, first)).append(localize(word)).append(run.substr(last + 1));
-        else
-            out.append(run);
-        pos = end;
-    }
-    return out;
-}
-
 }  // namespace
 
-std::string FileMessage(std::string_view head, const std::string& path, std::string_view reason)
+Message FileHead(std::string_view head, const std::string& path)
 {
-    std::string text(head);
-    text.append(" \"").append(path).append("\": ").append(reason);
-    return text;
+    return Message().Phrase(head).Literal(" \"" + path + "\": ");
+}
+
+Message FileMessage(std::string_view head, const std::string& path, std::string_view phrase)
+{
+    return FileHead(head, path).Phrase(phrase);
+}
+
+Message FileFailure(std::string_view head, const std::string& path, std::string_view systemReason)
+{
+    return FileHead(head, path).Reason(systemReason);
 }
 
 const std::vector<std::string_view>& FileMessagePhrases()
@@ -291,44 +268,13 @@ const std::vector<std::string_view>& FileMessagePhrases()
         kNoRecordingOpen, kWouldReplaceRecording, kWouldReplaceRunLibrary,
         // The loader's reasons: its size limits ("... nejvýše N minut", "...
         // nejvýše N intervalů") and a recording that is no plain file.
-        "nahrávka smí trvat nejvýše", "minut", "digitální vzorek smí mít nejvýše", "intervalů",
+        kLengthLimitWords, kLengthLimitUnit, kDigLimitWords, kDigLimitUnit,
         "není obyčejný soubor",
     };
     return phrases;
 }
 
-std::string LocalizeFileMessage(const std::string& message,
-                                const std::function<std::string(std::string_view)>& localize)
-{
-    if (message == kNoRecordingOpen)
-        return localize(kNoRecordingOpen);
-    for (const std::string_view head :
-         {kCannotOpenFile, kCannotReadFile, kFileTooLarge, kCannotWriteFile, kCannotWriteStandardOutput}) {
-        if (message.rfind(head, 0) != 0)
-            continue;
-        std::string out = localize(head);
-        std::string_view rest = std::string_view(message).substr(head.size());
-        size_t reasonAt = 0;
-        if (rest.rfind(" \"", 0) == 0) {
-            const size_t close = rest.rfind("\": ");
-            reasonAt = close == std::string_view::npos ? rest.size() : close + 3;
-        } else if (rest.rfind(": ", 0) == 0) {
-            reasonAt = 2;
-        } else {
-            return message;  // not a file message after all
-        }
-        out.append(rest.substr(0, reasonAt));
-        // The program's own reasons are translated phrase by phrase, the
-        // system's common ones whole (SystemReasons.h).
-        const std::string_view reason = rest.substr(reasonAt);
-        if (const std::optional<std::string_view> czech = CommonSystemReason(reason))
-            return out + localize(*czech);
-        return out + LocalizeReason(reason, localize);
-    }
-    return message;
-}
-
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error, size_t limit)
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, Message& error, size_t limit)
 {
     out.clear();
     std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -442,7 +388,7 @@ mode_t CurrentUmask()
 }
 
 bool WriteFileSafely(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
-                     std::string& error)
+                     Message& error)
 {
     std::string target;
     if (!FollowLinks(path, target)) {
@@ -469,7 +415,7 @@ bool WriteFileSafely(const std::string& path, const std::function<bool(const Byt
     return WriteThroughTemporary(path, target, produce, error);
 }
 
-bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error)
+bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, Message& error)
 {
     return WriteFileSafely(path, [&](const ByteSink& sink) { return sink(bytes.data(), bytes.size()); }, error);
 }

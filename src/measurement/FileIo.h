@@ -2,6 +2,8 @@
 // Whole-file reads and safe whole-file writes, the messages of their failures,
 // and the path of the opened recording, which no output may replace.
 
+#include "measurement/Message.h"
+
 #include <cstdint>
 #include <sys/types.h>
 #include <functional>
@@ -12,7 +14,8 @@
 namespace ventrolla {
 
 // The heads of the file messages: HEAD "PATH": REASON, or HEAD: REASON
-// without a file. The reason is the system's text or one of kFileReasons.
+// without a file. The reason is the system's text or a phrase of the
+// program's own; the message is a Message, translated where it is shown.
 inline constexpr std::string_view kCannotOpenFile = "Soubor nelze otevřít";
 inline constexpr std::string_view kCannotReadFile = "Soubor nelze přečíst";
 inline constexpr std::string_view kFileTooLarge = "Soubor je příliš velký";
@@ -23,24 +26,27 @@ inline constexpr std::string_view kNoRecordingOpen = "Není otevřen žádný z�
 // A reason of the program's own.
 inline constexpr std::string_view kWouldReplaceRecording = "výstup by přepsal otevřený záznam";
 inline constexpr std::string_view kWouldReplaceRunLibrary = "výstup by přepsal knihovnu běhů";
+// The words around the number of the loader's size limits.
+inline constexpr std::string_view kLengthLimitWords = "nahrávka smí trvat nejvýše";  // N
+inline constexpr std::string_view kLengthLimitUnit = "minut";
+inline constexpr std::string_view kDigLimitWords = "digitální vzorek smí mít nejvýše";  // N
+inline constexpr std::string_view kDigLimitUnit = "intervalů";
 
-// The message HEAD "PATH": REASON.
-std::string FileMessage(std::string_view head, const std::string& path, std::string_view reason);
+// The start of a file message, HEAD "PATH": , the reason to follow.
+Message FileHead(std::string_view head, const std::string& path);
+// HEAD "PATH": REASON with a reason of the program's own (a phrase).
+Message FileMessage(std::string_view head, const std::string& path, std::string_view phrase);
+// HEAD "PATH": REASON with the system's reason.
+Message FileFailure(std::string_view head, const std::string& path, std::string_view systemReason);
 
 // Every Czech phrase a file message may hold: the heads above, the reasons of
 // the program's own and the words of the loader's size limits. The language
 // files carry an entry for each.
 const std::vector<std::string_view>& FileMessagePhrases();
 
-// The message in the user's language: each phrase of FileMessagePhrases in
-// it goes through `localize`; the path, the numbers and the system's reason
-// stay as they are. Any other text is returned unchanged.
-std::string LocalizeFileMessage(const std::string& message,
-                                const std::function<std::string(std::string_view)>& localize);
-
 // Reads at most `limit` bytes from the start of the file (the whole file when
 // limit is SIZE_MAX). On failure returns false and a message naming the file.
-bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, std::string& error,
+bool ReadFileBytes(const std::string& path, std::vector<uint8_t>& out, Message& error,
                    size_t limit = SIZE_MAX);
 
 // The path of a recording being opened, made absolute against the working
@@ -71,9 +77,9 @@ mode_t CurrentUmask();
 // after a write error. On failure returns false and a message naming the file.
 using ByteSink = std::function<bool(const void* data, size_t size)>;
 bool WriteFileSafely(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
-                     std::string& error);
+                     Message& error);
 
-bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, std::string& error);
+bool WriteFileSafely(const std::string& path, const std::vector<uint8_t>& bytes, Message& error);
 
 // For the whole process, once at start: a write beyond the file-size limit
 // fails with a message instead of ending the program (SIGXFSZ ignored), and

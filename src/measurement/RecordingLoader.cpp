@@ -168,7 +168,7 @@ struct OpenFile {
     }
 };
 
-LoadedRecording Failed(LoadStatus status, std::string message)
+LoadedRecording Failed(LoadStatus status, Message message)
 {
     LoadedRecording result;
     result.status = status;
@@ -181,7 +181,7 @@ LoadedRecording Failed(LoadStatus status, std::string message)
 LoadedRecording NotAPlainFile(const std::string& path, const struct stat& st)
 {
     return Failed(LoadStatus::Unreadable, S_ISDIR(st.st_mode)
-                                              ? FileMessage(kCannotReadFile, path, std::strerror(EISDIR))
+                                              ? FileFailure(kCannotReadFile, path, std::strerror(EISDIR))
                                               : FileMessage(kCannotReadFile, path, kNotAPlainFile));
 }
 
@@ -274,18 +274,26 @@ uint64_t MaxRecordingFileBytes(const RecordingFormat& format, bool digPath)
     return kHeaderSize + limit / repeat * frameSize + (frameSize - 1);
 }
 
-std::string TooLargeMessage(const std::string& path)
+Message TooLargeMessage(const std::string& path)
 {
     if (IsDigPath(path))
-        return "Soubor je příliš velký \"" + path + "\": digitální vzorek smí mít nejvýše " +
-               std::to_string(kMaxDigIntervals) + " intervalů";
+        return FileHead(kFileTooLarge, path)
+            .Phrase(kDigLimitWords)
+            .Literal(" ")
+            .Literal(std::to_string(kMaxDigIntervals))
+            .Literal(" ")
+            .Phrase(kDigLimitUnit);
     return TooLongMessage(path);
 }
 
-std::string TooLongMessage(const std::string& path)
+Message TooLongMessage(const std::string& path)
 {
-    return "Soubor je příliš velký \"" + path + "\": nahrávka smí trvat nejvýše " +
-           std::to_string(kMaxRecordingSamples / 44100 / 60) + " minut";
+    return FileHead(kFileTooLarge, path)
+        .Phrase(kLengthLimitWords)
+        .Literal(" ")
+        .Literal(std::to_string(kMaxRecordingSamples / 44100 / 60))
+        .Literal(" ")
+        .Phrase(kLengthLimitUnit);
 }
 
 LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progress)
@@ -294,15 +302,15 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     // waiting (a FIFO put in its place meanwhile must not block the open).
     struct stat st {};
     if (stat(path.c_str(), &st) != 0)
-        return Failed(LoadStatus::Unreadable, FileMessage(kCannotOpenFile, path, std::strerror(errno)));
+        return Failed(LoadStatus::Unreadable, FileFailure(kCannotOpenFile, path, std::strerror(errno)));
     if (!S_ISREG(st.st_mode))
         return NotAPlainFile(path, st);
     OpenFile file;
     file.fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (file.fd < 0)
-        return Failed(LoadStatus::Unreadable, FileMessage(kCannotOpenFile, path, std::strerror(errno)));
+        return Failed(LoadStatus::Unreadable, FileFailure(kCannotOpenFile, path, std::strerror(errno)));
     if (fstat(file.fd, &st) != 0)
-        return Failed(LoadStatus::Unreadable, FileMessage(kCannotReadFile, path, std::strerror(errno)));
+        return Failed(LoadStatus::Unreadable, FileFailure(kCannotReadFile, path, std::strerror(errno)));
     if (!S_ISREG(st.st_mode))
         return NotAPlainFile(path, st);
 
@@ -310,9 +318,12 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     uint8_t header[kHeaderSize];
     const ssize_t headerBytes = ReadFully(file.fd, header, kHeaderSize);
     if (headerBytes < 0)
-        return Failed(LoadStatus::Unreadable, FileMessage(kCannotReadFile, path, std::strerror(errno)));
-    if (static_cast<size_t>(headerBytes) < kHeaderSize || !IsAcceptedFormat(ReadFormat(header)))
-        return Failed(LoadStatus::Rejected, std::string(FormatMessageFor(path)));
+        return Failed(LoadStatus::Unreadable, FileFailure(kCannotReadFile, path, std::strerror(errno)));
+    if (static_cast<size_t>(headerBytes) < kHeaderSize || !IsAcceptedFormat(ReadFormat(header))) {
+        LoadedRecording rejected = Failed(LoadStatus::Rejected, Message().Literal(FormatMessageFor(path)));
+        rejected.wrongFormat = true;
+        return rejected;
+    }
 
     LoadedRecording result;
     result.format = ReadFormat(header);
@@ -334,7 +345,7 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     try {
         store.resize(kHeaderSize + frames * repeat);
     } catch (const std::bad_alloc&) {
-        return Failed(LoadStatus::Unreadable, FileMessage(kFileTooLarge, path, std::strerror(ENOMEM)));
+        return Failed(LoadStatus::Unreadable, FileFailure(kFileTooLarge, path, std::strerror(ENOMEM)));
     }
     std::memcpy(store.data(), header, kHeaderSize);
     uint8_t* const samples = store.data() + kHeaderSize;
@@ -399,7 +410,7 @@ LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progres
     report(true);
     if (lower.error != 0 || upper.error != 0)
         return Failed(LoadStatus::Unreadable,
-                      FileMessage(kCannotReadFile, path, std::strerror(lower.error ? lower.error : upper.error)));
+                      FileFailure(kCannotReadFile, path, std::strerror(lower.error ? lower.error : upper.error)));
     // A file that ended early (shrunk meanwhile) keeps the samples up to its end.
     const size_t converted = lower.frames < middle ? lower.frames : middle + upper.frames;
     store.resize(kHeaderSize + converted * repeat);

@@ -2,6 +2,7 @@
 // Loading a recording into the sample store: the format check of the 44-byte
 // header and the conversion into 8-bit unsigned mono samples at 44,100 Hz.
 
+#include "measurement/Message.h"
 #include "measurement/Progress.h"
 
 #include <cstddef>
@@ -39,8 +40,9 @@ enum class LoadStatus {
 
 struct LoadedRecording {
     LoadStatus status = LoadStatus::Unreadable;
-    std::string message;
-    std::string warning;  // loaded, with something the user must hear (a file imported only in part)
+    Message message;
+    Message warning;  // loaded, with something the user must hear (a file imported only in part)
+    bool wrongFormat = false;  // Rejected by the format check: `message` is FormatMessageFor(path)
     RecordingFormat format;
     std::vector<uint8_t> sampleStore;
 };
@@ -92,13 +94,13 @@ uint64_t InternalSize(const RecordingFormat& format, uint64_t fileSize);
 // after the header for a ".dig" path.
 uint64_t MaxRecordingFileBytes(const RecordingFormat& format, bool digPath);
 
-// The message for a file beyond MaxRecordingFileBytes (always in Czech, like
-// the format messages); it names the file and the limit.
-std::string TooLargeMessage(const std::string& path);
+// The message for a file beyond MaxRecordingFileBytes; it names the file and
+// the limit.
+Message TooLargeMessage(const std::string& path);
 
 // The message for a recording longer than an hour, a ".dig" file included:
 // the form TooLargeMessage gives a WAV recording.
-std::string TooLongMessage(const std::string& path);
+Message TooLongMessage(const std::string& path);
 
 // Checks and converts the file at `path`. Touches no program state: the caller
 // commits the result. Anything but a plain file is unreadable, with a message

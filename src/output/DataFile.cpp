@@ -50,13 +50,13 @@ std::string DataFileText(const MeasurementState& state, std::string_view decimal
     return text;
 }
 
-bool WriteDataFile(const std::string& path, const MeasurementState& state, std::string& error)
+bool WriteDataFile(const std::string& path, const MeasurementState& state, Message& error)
 {
     const std::string text = DataFileText(state, SystemDecimalSeparator());
     return WriteFileSafely(path, [&](const ByteSink& sink) { return sink(text.data(), text.size()); }, error);
 }
 
-bool ExportDataFile(const MeasurementState& state, std::string& error)
+bool ExportDataFile(const MeasurementState& state, Message& error)
 {
     return WriteDataFile(DataFilePath(state.recordingPath), state, error);
 }

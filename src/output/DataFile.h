@@ -4,6 +4,7 @@
 // speed, power and torque in print zones of 14 characters, CR LF line ends.
 
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 
 #include <string>
 #include <string_view>
@@ -24,9 +25,9 @@ std::string DataFileText(const MeasurementState& state, std::string_view decimal
 // Writes DataFileText with the system's decimal separator to `path` through a
 // temporary file, so a failed write leaves an earlier file whole. On failure
 // returns false and a message naming the file.
-bool WriteDataFile(const std::string& path, const MeasurementState& state, std::string& error);
+bool WriteDataFile(const std::string& path, const MeasurementState& state, Message& error);
 
 // WriteDataFile to DataFilePath(state.recordingPath).
-bool ExportDataFile(const MeasurementState& state, std::string& error);
+bool ExportDataFile(const MeasurementState& state, Message& error);
 
 }  // namespace ventrolla

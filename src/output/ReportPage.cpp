@@ -146,10 +146,10 @@ std::string ReportPageBytes(const MeasurementState& state, const ReportInputs& i
     return EncodeHtmlWindows1250(ReportPageText(state, inputs)) + "\r\n";
 }
 
-bool WriteReportPage(const MeasurementState& state, const ReportInputs& inputs, std::string& error)
+bool WriteReportPage(const MeasurementState& state, const ReportInputs& inputs, Message& error)
 {
     if (state.recordingPath.empty()) {
-        error = "Není otevřen žádný záznam";
+        error = Message().Phrase(kNoRecordingOpen);
         return false;
     }
     const std::string bytes = ReportPageBytes(state, inputs);

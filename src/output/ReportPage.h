@@ -11,6 +11,7 @@
 // LocalizeText.
 
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 #include "power/VehicleInputs.h"
 
 #include <string>
@@ -40,6 +41,6 @@ std::string ReportPageBytes(const MeasurementState& state, const ReportInputs& i
 // Writes the page as ReportPagePath(state.recordingPath) through a temporary
 // file renamed over the old one. On failure returns false and a message
 // naming the file.
-bool WriteReportPage(const MeasurementState& state, const ReportInputs& inputs, std::string& error);
+bool WriteReportPage(const MeasurementState& state, const ReportInputs& inputs, Message& error);
 
 }  // namespace ventrolla

@@ -177,7 +177,7 @@ std::string ComparisonCsv(const ComparisonGrid& grid)
     return out;
 }
 
-bool WriteComparisonCsv(const std::string& path, const ComparisonGrid& grid, std::string& error)
+bool WriteComparisonCsv(const std::string& path, const ComparisonGrid& grid, Message& error)
 {
     const std::string text = ComparisonCsv(grid);
     return WriteFileSafely(path, [&](const ByteSink& sink) { return sink(text.data(), text.size()); }, error);

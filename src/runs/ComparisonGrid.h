@@ -19,6 +19,7 @@
 // point whatever the locale (shortest form that reads back as the same
 // single-precision value), empty cells empty; UTF-8, lines ending in "\n".
 
+#include "measurement/Message.h"
 #include "runs/KeptRun.h"
 
 #include <cstdint>
@@ -70,6 +71,6 @@ ComparisonGrid BuildComparisonGrid(const std::vector<GridRun>& runs, const std::
 std::string ComparisonCsv(const ComparisonGrid& grid);
 
 // Writes the CSV safely (measurement/FileIo.h): false and a file message on failure.
-bool WriteComparisonCsv(const std::string& path, const ComparisonGrid& grid, std::string& error);
+bool WriteComparisonCsv(const std::string& path, const ComparisonGrid& grid, Message& error);
 
 }  // namespace ventrolla

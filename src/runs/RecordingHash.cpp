@@ -19,11 +19,11 @@ constexpr qint64 kReadPiece = 1 << 20;
 
 }  // namespace
 
-bool FileSha256(const std::string& path, std::string& hex, std::string& error, const std::atomic<bool>* stop)
+bool FileSha256(const std::string& path, std::string& hex, Message& error, const std::atomic<bool>* stop)
 {
     QFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::ReadOnly)) {
-        error = FileMessage(kCannotOpenFile, path, file.errorString().toStdString());
+        error = FileFailure(kCannotOpenFile, path, file.errorString().toStdString());
         return false;
     }
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -35,7 +35,7 @@ bool FileSha256(const std::string& path, std::string& hex, std::string& error, c
         }
         const qint64 got = file.read(piece.data(), kReadPiece);
         if (got < 0 || file.error() != QFileDevice::NoError) {
-            error = FileMessage(kCannotReadFile, path, file.errorString().toStdString());
+            error = FileFailure(kCannotReadFile, path, file.errorString().toStdString());
             return false;
         }
         if (got == 0)
@@ -100,7 +100,7 @@ std::optional<RecordingHashResult> RecordingHashCache::Hash(const std::string& p
     if (!before)
         return done(RecordingHashResult{}, std::nullopt);
     RecordingHashResult result;
-    std::string error;
+    Message error;
     result.readable = FileSha256(path, result.sha256, error, stop);
     if (!result.readable && stopped())
         return done(std::nullopt, std::nullopt);

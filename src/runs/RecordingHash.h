@@ -8,6 +8,7 @@
 // it again. The cache may be used from any thread; the windows hash on a
 // worker and read the cache on their own thread.
 
+#include "measurement/Message.h"
 #include "runs/KeptRun.h"
 
 #include <atomic>
@@ -25,7 +26,7 @@ namespace ventrolla {
 // (never the whole file at once). On failure false and a file message
 // (measurement/FileIo.h) naming the file. When `stop` turns true the reading
 // ends early with false (and no message).
-bool FileSha256(const std::string& path, std::string& hex, std::string& error,
+bool FileSha256(const std::string& path, std::string& hex, Message& error,
                 const std::atomic<bool>* stop = nullptr);
 
 // What tells one state of a file from another without reading it.

@@ -138,7 +138,7 @@ TEST(BatchCommand, DigitalFilesRoundTripThroughTheOpenCommand)
     original.recordingPath = wav;
     original.sampleStore = LoadRecording(wav).sampleStore;
     ASSERT_EQ(AnalyseRecording(original, AnalysisInputs{}).status, AnalysisStatus::Analysed);
-    std::string error;
+    Message error;
     const MarkerGeometry markers;
     EXPECT_EQ(test::ReadBytes(wav + "_digi.dig"), BuildDigitalSample(original, markers, DigitalFormat::Dig));
     EXPECT_EQ(test::ReadBytes(wav + "_digi.wav"), BuildDigitalSample(original, markers, DigitalFormat::Wav));
@@ -360,7 +360,7 @@ TEST(BatchCommand, PulsesGoWhereAskedButNeverOverTheRecording)
     for (const std::string& over : {wav, dir.File("link.wav")}) {
         const Outcome o = RunProgram(dir, {"analyse", wav, "--pulses", over});
         EXPECT_EQ(o.status, 1) << over;
-        EXPECT_EQ(o.err, FileMessage(kCannotWriteFile, over, kWouldReplaceRecording) + "\n");
+        EXPECT_EQ(o.err, FileMessage(kCannotWriteFile, over, kWouldReplaceRecording).Text() + "\n");
         EXPECT_EQ(test::ReadBytes(wav), recording) << "the recording was overwritten through " << over;
     }
 }

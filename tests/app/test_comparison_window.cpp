@@ -49,7 +49,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace ventrolla {
 namespace {
 
-struct Message {
+struct ShownMessage {
     MessageIcon icon;
     std::string text;
 };
@@ -169,7 +169,7 @@ protected:
     test::TempDir dir_;
     std::string libraryPath_;
     MeasurementState state_;
-    std::vector<Message> messages_;
+    std::vector<ShownMessage> messages_;
     std::optional<NameAndNote> answer_ = NameAndNote{"kept", "a note"};
     std::vector<NameAndNote> proposals_;
     std::vector<AskFor> asked_;
@@ -465,7 +465,7 @@ TEST_F(RunsWindowTest, TheRecordingIsReadOncePerStateAndOffTheWindowsThread)
 {
     KeptRun kept = MadeRun("hashed", 1.0);
     test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 7));
-    std::string error;
+    Message error;
     ASSERT_TRUE(FileSha256(kept.recordingPath, kept.recordingSha256, error)) << error;
     const int64_t id = KeepRuns({kept})[0];
     test::WriteBytes(kept.recordingPath, std::vector<uint8_t>(3 << 20, 8));  // changed since it was kept

@@ -33,7 +33,7 @@ extern "C" const char* __lsan_default_suppressions()
 namespace ventrolla {
 namespace {
 
-struct Message {
+struct ShownMessage {
     MessageIcon icon;
     std::string text;
 };
@@ -107,7 +107,7 @@ protected:
     }
 
     test::TempDir dir_;
-    std::vector<Message> messages_;
+    std::vector<ShownMessage> messages_;
     MeasurementState state_;
 };
 

@@ -183,7 +183,7 @@ TEST_F(PrintWindowTest, EnglishCaptions)
 TEST_F(PrintWindowTest, ShowsTheWrittenPageWithItsChart)
 {
     AnalyseRun("jízda 1.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(SaveReportBitmap(state_, pct2_, error)) << error;
     PrintWindow w;
     ASSERT_TRUE(w.ShowReport(state_, MakeReportInputs(vehicle_, "kW"), error)) << error;
@@ -210,7 +210,7 @@ TEST_F(PrintWindowTest, ShowsTheWrittenPageWithItsChart)
 TEST_F(PrintWindowTest, AHostileFileNameShowsAsWrittenAndStillFindsTheChart)
 {
     AnalyseRun("a<b>&amp; \"c' #1?%20.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(SaveReportBitmap(state_, pct2_, error)) << error;
     PrintWindow w;
     ASSERT_TRUE(w.ShowReport(state_, MakeReportInputs(vehicle_, "kW"), error)) << error;
@@ -226,7 +226,7 @@ TEST_F(PrintWindowTest, AHostileFileNameShowsAsWrittenAndStillFindsTheChart)
 TEST_F(PrintWindowTest, PrintsThePageToAPdfFile)
 {
     AnalyseRun("run.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(SaveReportBitmap(state_, pct2_, error)) << error;
     PrintWindow w;
     ASSERT_TRUE(w.ShowReport(state_, MakeReportInputs(vehicle_, "kW"), error)) << error;
@@ -245,7 +245,7 @@ TEST_F(PrintWindowTest, PrintsThePageToAPdfFile)
 TEST_F(PrintWindowTest, APdfFileHoldsThePageTextInFonts)
 {
     AnalyseRun("run.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(SaveReportBitmap(state_, pct2_, error)) << error;
     PrintWindow w;
     ASSERT_TRUE(w.ShowReport(state_, MakeReportInputs(vehicle_, "kW"), error)) << error;
@@ -341,7 +341,7 @@ TEST_F(PrintWindowTest, ExportReportWritesPageAndChartWithoutAWindow)
 {
     AnalyseRun("run.wav");
     vehicle_.txtprev1 = "4.1";
-    std::string error;
+    Message error;
     ASSERT_TRUE(ExportReport(state_, vehicle_, "PS", error)) << error;
     const std::string page = test::ReadText(state_.recordingPath + "_report.html");
     EXPECT_NE(page.find(std::to_string(state_.maxPower) + "PS</td>"), std::string::npos);

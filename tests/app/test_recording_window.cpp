@@ -109,7 +109,7 @@ protected:
     static void SetUpTestSuite() { EnsureApplication(); }
 };
 
-struct Message {
+struct ShownMessage {
     MessageIcon icon;
     std::string text;
 };
@@ -178,7 +178,7 @@ protected:
 
     bool Said(std::string_view text) const
     {
-        for (const Message& m : messages_)
+        for (const ShownMessage& m : messages_)
             if (m.text.find(text) != std::string::npos)
                 return true;
         return false;
@@ -192,7 +192,7 @@ protected:
 
     TempDir dir_;
     std::string target_;
-    std::vector<Message> messages_;
+    std::vector<ShownMessage> messages_;
     std::vector<std::string> proposals_;
     std::vector<std::pair<std::string, int>> opened_;
     FakeInput* input_ = nullptr;
@@ -339,6 +339,35 @@ TEST_F(RecordingWindowTest, AStopBySelfTellsWhyAndKeepsTheFileOpened)
         ASSERT_EQ(loaded.status, LoadStatus::Loaded) << loaded.message;
         EXPECT_EQ(loaded.sampleStore.size() - kWavHeaderBytes, c.lose ? 22050u : 44100u);
         EXPECT_EQ(w.CurrentPhase(), MainWindow::Phase::Opened);
+    }
+}
+
+// The folder of a recording may hold the stop message's own phrases and
+// quotes: the message names it byte for byte in every language, with the
+// head and the reasons translated around it.
+TEST_F(RecordingWindowTest, AStopMessageShowsAPathHoldingItsOwnPhrasesWhole)
+{
+    const std::string folder =
+        dir_.File(std::string(kDeviceLost) + "\": " + std::string(kRecordingKept) + " \"" + std::string(kRecordingStopped));
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    for (const char* code : {"EN", "SK"}) {
+        SCOPED_TRACE(code);
+        messages_.clear();
+        target_ = folder + "/" + code + ".wav";
+        MeasurementState state;
+        MainWindow w(state);
+        Translator().SetLanguage(code);
+        RecordingWindow* r = OpenFromMenu(w);
+        ASSERT_NE(r, nullptr);
+        ASSERT_TRUE(r->StartRecording());
+        input_->Push(PulseTrain(0.5, 3000));
+        input_->Lose();
+        Settle();
+        ASSERT_FALSE(messages_.empty());
+        EXPECT_EQ(messages_[0].icon, MessageIcon::Error);
+        EXPECT_EQ(messages_[0].text, LocalizeText(kRecordingStopped) + " \"" + target_ + "\": " +
+                                         LocalizeText(kDeviceLost) + "; " + LocalizeText(kRecordingKept));
+        EXPECT_NE(LocalizeText(kDeviceLost), std::string(kDeviceLost));
     }
 }
 

@@ -82,7 +82,7 @@ TEST_F(WindowFilesTest, ARecordingNamedRelativelyOnTheCommandLineIsNamedWhole)
     shell.mainWindow()->AnalyseRecording();
     shell.mainWindow()->ExportData();
     EXPECT_TRUE(std::filesystem::exists(whole + ".dat"));
-    std::string error;
+    Message error;
     ASSERT_TRUE(WriteReportPage(shell.state(), MakeReportInputs(VehicleInputs{}, "kW"), error)) << error;
     EXPECT_NE(test::ReadText(whole + "_report.html").find(whole), std::string::npos);
     shell.mainWindow()->close();

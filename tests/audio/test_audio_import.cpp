@@ -296,14 +296,13 @@ TEST(AudioImport, AFileThatCannotBeImportedIsNamedWithTheReason)
         const ImportedAudio imported = Import(dir.File(c.file), c.channel);
         EXPECT_EQ(imported.status, c.status);
         EXPECT_TRUE(imported.wav.empty());
-        EXPECT_NE(imported.message.find(std::string(kCannotImportFile) + " \"" + dir.File(c.file) + "\""),
+        EXPECT_NE(imported.message.Text().find(std::string(kCannotImportFile) + " \"" + dir.File(c.file) + "\""),
                   std::string::npos) << imported.message;
-        EXPECT_NE(imported.message.find(c.reason), std::string::npos) << imported.message;
+        EXPECT_NE(imported.message.Text().find(c.reason), std::string::npos) << imported.message;
     }
     // In the user's language: the program's phrases translated, the path kept.
-    const ImportedAudio english =
-        ImportAudio(dir.File("slow.wav"), {}, [](std::string_view t) { return "<" + std::string(t) + ">"; });
-    EXPECT_EQ(english.message, "<" + std::string(kCannotImportFile) + "> \"" + dir.File("slow.wav") + "\": <" +
+    const ImportedAudio english = ImportAudio(dir.File("slow.wav"), {});
+    EXPECT_EQ(english.message.Shown([](std::string_view t) { return "<" + std::string(t) + ">"; }), "<" + std::string(kCannotImportFile) + "> \"" + dir.File("slow.wav") + "\": <" +
                                    std::string(kRateTooLow) + ">");
 }
 

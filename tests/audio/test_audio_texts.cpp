@@ -23,10 +23,9 @@ TEST(AudioTexts, EveryTextHasAnEntryInEachLanguageFile)
 
 TEST(AudioTexts, AMessageIsShownInTheUsersLanguageWithThePathKept)
 {
-    const std::string message = FileMessage(kRecordingStopped, "/tmp/čas.wav", kDeviceLost) + "; " +
-                                std::string(kRecordingKept);
-    const std::string shown =
-        LocalizeAudioMessage(message, [](std::string_view t) { return "[" + std::string(t) + "]"; });
+    const Message message =
+        FileMessage(kRecordingStopped, "/tmp/čas.wav", kDeviceLost).Literal("; ").Phrase(kRecordingKept);
+    const std::string shown = message.Shown([](std::string_view t) { return "[" + std::string(t) + "]"; });
     EXPECT_EQ(shown, "[" + std::string(kRecordingStopped) + "] \"/tmp/čas.wav\": [" + std::string(kDeviceLost) +
                          "]; [" + std::string(kRecordingKept) + "]");
 }

@@ -63,7 +63,7 @@ TEST(ProcessHygiene, AnImportClosesEachDescriptorOnce)
     for (const Case& c : cases) {
         test::WriteBytes(dir.File(c.name), std::vector<uint8_t>(c.content.begin(), c.content.end()));
         closesOfUnknownDescriptors = 0;
-        const ImportedAudio imported = ImportAudio(dir.File(c.name), ImportOptions{}, nullptr);
+        const ImportedAudio imported = ImportAudio(dir.File(c.name), ImportOptions{});
         EXPECT_NE(imported.status, ImportStatus::Imported) << c.what;
         EXPECT_EQ(closesOfUnknownDescriptors.load(), 0) << c.what;
     }
@@ -77,7 +77,7 @@ TEST(ProcessHygiene, WritingFilesLeavesTheFileCreationMaskAlone)
     const mode_t before = ::syscall(SYS_umask, 027);
     maskChanges = 0;
 
-    std::string error;
+    Message error;
     ASSERT_TRUE(WriteFileSafely(dir.File("out.bin"), std::vector<uint8_t>{1, 2, 3}, error)) << error;
     WavRecorder recorder;
     ASSERT_TRUE(recorder.Open(dir.File("rec.wav"), error)) << error;

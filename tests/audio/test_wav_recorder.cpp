@@ -65,7 +65,7 @@ TEST(WavRecorder, WritesThroughATemporaryFileRenamedAtTheEnd)
     std::filesystem::create_symlink("old.wav", dir.File("link.wav"));
     const std::vector<int16_t> samples = Ramp(10000);
     WavRecorder recorder;
-    std::string error;
+    Message error;
     ASSERT_TRUE(recorder.Open(dir.File("link.wav"), error)) << error;
     for (size_t at = 0; at < samples.size(); at += 882)
         ASSERT_TRUE(recorder.Append(samples.data() + at, std::min<size_t>(882, samples.size() - at), error));
@@ -86,7 +86,7 @@ TEST(WavRecorder, WritesThroughATemporaryFileRenamedAtTheEnd)
     ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
     WavRecorder fifo;
     EXPECT_FALSE(fifo.Open(dir.File("fifo"), error));
-    EXPECT_NE(error.find(std::string(kNotAPlainFile)), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(std::string(kNotAPlainFile)), std::string::npos) << error;
 }
 
 // A program killed outright leaves its temporary file: the header counts the
@@ -96,7 +96,7 @@ TEST(WavRecorder, TheHeaderFollowsTheDataNowAndThen)
     TempDir dir;
     const std::vector<int16_t> samples = Ramp(3 * WavRecorder::kHeaderUpdateSamples);
     WavRecorder recorder;
-    std::string error;
+    Message error;
     ASSERT_TRUE(recorder.Open(dir.File("rec.wav"), error)) << error;
     const auto headerSamples = [&] {
         const std::vector<uint8_t> bytes = test::ReadBytes(recorder.TemporaryPath());
@@ -132,7 +132,7 @@ TEST(WavRecorder, AFullDiskKeepsTheSamplesWrittenAsAValidWav)
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
     const std::vector<int16_t> samples = Ramp(20000);
     WavRecorder recorder;
-    std::string error;
+    Message error;
     ASSERT_TRUE(recorder.Open(dir.File("rec.wav"), error)) << error;
     // The disk "fills" after 44 + 2 * 5000 bytes and one odd byte.
     rlimit limit = previous;
@@ -143,8 +143,8 @@ TEST(WavRecorder, AFullDiskKeepsTheSamplesWrittenAsAValidWav)
         failed = !recorder.Append(samples.data() + at, std::min<size_t>(3000, samples.size() - at), error);
     ::setrlimit(RLIMIT_FSIZE, &previous);
     ASSERT_TRUE(failed);
-    EXPECT_NE(error.find(dir.File("rec.wav")), std::string::npos) << error;
-    EXPECT_NE(error.find(std::strerror(EFBIG)), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(dir.File("rec.wav")), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(std::strerror(EFBIG)), std::string::npos) << error;
     EXPECT_FALSE(recorder.Append(samples.data(), 1, error));
     EXPECT_EQ(recorder.SamplesWritten(), 5000u);
     ASSERT_TRUE(recorder.Finish(error)) << error;

@@ -150,7 +150,7 @@ TEST(Capture, AnyInputFormatBecomesTheRecordingTheLiveDetectorSaw)
         CaptureSettings settings;
         settings.path = dir.File("rec.wav");
         settings.channel = c.channel;
-        std::string error;
+        Message error;
         ASSERT_TRUE(capture.Start(settings, error)) << error;
         const std::vector<uint8_t> bytes = Encode(channels, c.format.sample);
         fake->Push(bytes, random, 5000);  // buffers that split frames and samples
@@ -181,7 +181,7 @@ TEST(Capture, TheLevelMeterAndTheTraceShowTheLatestSignal)
     Capture capture(std::move(input));
     CaptureSettings settings;
     settings.path = dir.File("rec.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(capture.Start(settings, error)) << error;
     std::mt19937 random(3);
     std::vector<float> quiet(30000, 0.25f);
@@ -251,7 +251,7 @@ TEST(Capture, ALostDeviceAFullDiskOrTheMaximumLengthStopItAndKeepTheRecording)
         CaptureSettings settings;
         settings.path = dir.File("rec.wav");
         settings.maxSeconds = c.maxSeconds;
-        std::string error;
+        Message error;
         ASSERT_TRUE(capture.Start(settings, error)) << error;
         rlimit previous{};
         ::getrlimit(RLIMIT_FSIZE, &previous);
@@ -267,13 +267,13 @@ TEST(Capture, ALostDeviceAFullDiskOrTheMaximumLengthStopItAndKeepTheRecording)
             fake->Lose();
         ASSERT_TRUE(WaitForStop(capture));
         EXPECT_EQ(capture.Reason(), c.reason);
-        EXPECT_NE(capture.StopMessage().find(std::string(c.phrase)), std::string::npos) << capture.StopMessage();
-        EXPECT_NE(capture.StopMessage().find(dir.File("rec.wav")), std::string::npos) << capture.StopMessage();
+        EXPECT_NE(capture.StopMessage().Text().find(std::string(c.phrase)), std::string::npos) << capture.StopMessage();
+        EXPECT_NE(capture.StopMessage().Text().find(dir.File("rec.wav")), std::string::npos) << capture.StopMessage();
         const std::vector<uint8_t> store = Loaded(dir.File("rec.wav"));
         ASSERT_EQ(store.size(), kHeaderSize + c.kept);
         for (size_t i = 0; i < c.kept; ++i)
             ASSERT_EQ(store[kHeaderSize + i], Pcm16ToInternal(FullScaleToPcm16(signal[i]))) << i;
-        std::string ignored;
+        Message ignored;
         EXPECT_TRUE(capture.Stop(ignored));  // nothing more to do
     }
 }

@@ -321,7 +321,7 @@ TEST_F(RecordFromSoundServer, AStallOfTheCapturesThreadLosesNoSample)
     CaptureSettings settings;
     settings.path = dir_.File("stalled.wav");
     settings.maxSeconds = 60;
-    std::string error;
+    Message error;
     ASSERT_TRUE(capture.Start(settings, error)) << error;
     ASSERT_EQ(capture.Format().rate, 44100);
 

@@ -267,35 +267,35 @@ TEST(ComparisonChart, SavesPngSvgAndPdfAndNamesTheFileItCannotWrite)
     }
     struct Writer {
         const char* name;
-        std::function<bool(const std::string&, std::string&)> save;
+        std::function<bool(const std::string&, Message&)> save;
         std::function<void(const std::string&)> check;
     };
     const Writer writers[] = {
-        {"png", [&](const std::string& p, std::string& e) { return SaveComparisonPng(p, view, {640, 400}, e); },
+        {"png", [&](const std::string& p, Message& e) { return SaveComparisonPng(p, view, {640, 400}, e); },
          [](const std::string& p) {
              QImage image;
              ASSERT_TRUE(image.load(QString::fromStdString(p), "PNG"));
              EXPECT_EQ(image.size(), QSize(640, 400));
          }},
-        {"svg", [&](const std::string& p, std::string& e) { return SaveComparisonSvg(p, view, {640, 400}, e); },
+        {"svg", [&](const std::string& p, Message& e) { return SaveComparisonSvg(p, view, {640, 400}, e); },
          [](const std::string& p) {
              const std::string text = test::ReadText(p);
              EXPECT_NE(text.find("<svg"), std::string::npos);
              EXPECT_NE(text.find("<polyline"), std::string::npos);  // the curves stay vectors
              EXPECT_NE(text.find("Před"), std::string::npos);      // and the names text
          }},
-        {"pdf", [&](const std::string& p, std::string& e) { return SaveComparisonPdf(p, view, e); },
+        {"pdf", [&](const std::string& p, Message& e) { return SaveComparisonPdf(p, view, e); },
          [](const std::string& p) { EXPECT_EQ(test::ReadText(p).rfind("%PDF-", 0), 0u); }},
     };
     for (const Writer& w : writers) {
         SCOPED_TRACE(w.name);
-        std::string error;
+        Message error;
         const std::string path = dir.File(std::string("chart.") + w.name);
         ASSERT_TRUE(w.save(path, error)) << error;
         w.check(path);
         const std::string nowhere = dir.File(std::string("no/such/folder.") + w.name);
         EXPECT_FALSE(w.save(nowhere, error));
-        EXPECT_NE(error.find(nowhere), std::string::npos) << error;
+        EXPECT_NE(error.Text().find(nowhere), std::string::npos) << error;
     }
 }
 
@@ -328,7 +328,7 @@ TEST(ComparisonChart, TheLegendKeepsEveryNameAndNumberWholeInOneUnit)
     view.runs[1].keptAt = "2026-12-13 15:10";
     view.runs[1].model = "physical";
     view.runs[1].correction = "din-70020";
-    std::string error;
+    Message error;
     ASSERT_TRUE(SaveComparisonSvg(dir.File("l.svg"), view, {640, 400}, error)) << error;
     const std::string svg = test::ReadText(dir.File("l.svg"));
     for (const std::string& whole : {view.runs[0].name, view.runs[1].name, std::string("50.0 kW @ 5000"),
@@ -416,7 +416,7 @@ TEST(ComparisonChart, ThePdfTableHoldsEverythingTheWindowShowsWhole)
     kept.maxTorque = view.runs[1].maxTorque;
     kept.maxTorqueRpm = view.runs[1].maxTorqueRpm;
     view.runs[1] = ComparedFromKept(kept);
-    std::string error;
+    Message error;
     const std::string pdf = dir.File("t.pdf");
     ASSERT_TRUE(SaveComparisonPdf(pdf, view, error)) << error;
     const std::string txt = dir.File("t.txt");

@@ -200,7 +200,7 @@ TEST(PictureBitmap, SavesA24BitBottomUpWindowsBitmap)
     p.SetPixel(0, 0, Rgb(10, 20, 30));
     p.SetPixel(4, 2, Rgb(200, 100, 50));
     test::TempDir dir;
-    std::string error;
+    Message error;
     ASSERT_TRUE(p.SaveBitmap(dir.File("chart.bmp"), error)) << error;
     const std::vector<uint8_t> b = test::ReadBytes(dir.File("chart.bmp"));
     ASSERT_EQ(b.size(), 54u + 3 * 16);
@@ -229,9 +229,9 @@ TEST(PictureBitmap, SavesA24BitBottomUpWindowsBitmap)
 TEST(PictureBitmap, AFailedSaveNamesTheFile)
 {
     Picture p(4, 4);
-    std::string error;
+    Message error;
     EXPECT_FALSE(p.SaveBitmap("/nonexistent-folder/run.wav.bmp", error));
-    EXPECT_NE(error.find("/nonexistent-folder/run.wav.bmp"), std::string::npos) << error;
+    EXPECT_NE(error.Text().find("/nonexistent-folder/run.wav.bmp"), std::string::npos) << error;
 }
 
 }  // namespace

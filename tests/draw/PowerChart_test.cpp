@@ -224,7 +224,7 @@ TEST(ChartExport, SavesTheSmallChartNextToTheRecording)
     test::TempDir dir;
     MeasurementState s = test::ChartFixture();
     s.recordingPath = dir.File("run.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(ExportChartBitmap(s, "kW", error)) << error;
     EXPECT_EQ(ChartBitmapPath(s), dir.File("run.wav.bmp"));
 
@@ -245,12 +245,12 @@ TEST(ChartExport, FailuresAreReportedWithTheFileName)
 {
     test::EnsureGuiApp();
     MeasurementState s = test::ChartFixture();
-    std::string error;
+    Message error;
     EXPECT_FALSE(ExportChartBitmap(s, "kW", error));  // nothing opened
     EXPECT_FALSE(error.empty());
     s.recordingPath = "/nonexistent-folder/run.wav";
     EXPECT_FALSE(ExportChartBitmap(s, "kW", error));
-    EXPECT_NE(error.find("/nonexistent-folder/run.wav.bmp"), std::string::npos) << error;
+    EXPECT_NE(error.Text().find("/nonexistent-folder/run.wav.bmp"), std::string::npos) << error;
 }
 
 TEST(ProgramFonts, TheChartFontIsBoldTahomaOfElevenPixels)

@@ -3,6 +3,9 @@
 
 #include "I18nCompleteness.h"
 #include "analysis/SignalLimits.h"
+#include "audio/AudioImport.h"
+#include "audio/AudioTexts.h"
+#include "audio/SampleFormat.h"
 #include "i18n/Trans.h"
 #include "measurement/FileIo.h"
 #include "measurement/RecordingLoader.h"
@@ -11,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -154,15 +159,15 @@ TEST(LanguageFiles, CoverTheTextsTheRoutinesAskFor)
 }
 
 // The file messages the engine composes in Czech, shown through
-// LocalizeFileMessage by the window and the batch command: every phrase has
-// its entry, and nothing Czech is left in the message shown.
+// Message::Shown by the window and the batch command: every phrase has its
+// entry, and nothing Czech is left in the message shown.
 TEST(LanguageFiles, CoverTheFileMessages)
 {
     TempDir dir;
     std::filesystem::create_directory(dir.File("folder"));
     WriteBytes(dir.File("run.wav"), {'R', 'I', 'F', 'F'});
-    std::vector<std::string> messages;
-    std::string error;
+    std::vector<Message> messages;
+    Message error;
     std::vector<uint8_t> bytes;
     ReadFileBytes(dir.File("missing.wav"), bytes, error);
     messages.push_back(error);
@@ -175,20 +180,21 @@ TEST(LanguageFiles, CoverTheFileMessages)
     TakeRecordingPath("");
     messages.push_back(TooLargeMessage(dir.File("long.wav")));
     messages.push_back(TooLargeMessage(dir.File("long.dig")));
-    messages.push_back(FileMessage(kFileTooLarge, dir.File("x.wav"), "Cannot allocate memory"));
-    messages.push_back(std::string(kCannotWriteStandardOutput) + ": No space left on device");
-    messages.push_back(std::string(kNoRecordingOpen));
+    messages.push_back(FileFailure(kFileTooLarge, dir.File("x.wav"), "Cannot allocate memory"));
+    messages.push_back(Message().Phrase(kCannotWriteStandardOutput).Literal(": ").Reason("No space left on device"));
+    messages.push_back(Message().Phrase(kNoRecordingOpen));
 
     for (const char* code : kLanguages) {
         std::vector<std::string> shown;
         const std::set<std::string> requested = RequestedIn(code, [&] {
-            for (const std::string& m : messages)
-                shown.push_back(LocalizeFileMessage(m, LocalizeText));
+            for (const Message& m : messages)
+                shown.push_back(m.Shown(LocalizeText));
         });
         const std::set<std::string> missing = MissingTranslations(requested, BuiltLanguageText(code));
         EXPECT_TRUE(missing.empty()) << code << " lacks:" << Join(missing);
         for (size_t i = 0; i < messages.size(); ++i) {
-            EXPECT_NE(shown[i], messages[i]) << code << ": untranslated";
+            const std::string written = messages[i].Text();
+            EXPECT_NE(shown[i], written) << code << ": untranslated";
             // Czech letters English has none of and Slovak only some.
             for (const char* czech : {"ě", "ř", "ů", "Ě", "Ř", "Ů"})
                 EXPECT_EQ(shown[i].find(czech), std::string::npos) << code << ": " << shown[i];
@@ -197,22 +203,73 @@ TEST(LanguageFiles, CoverTheFileMessages)
                     << "not English: " << shown[i];
             }
             // The path stays as it was.
-            if (const size_t quote = messages[i].find('"'); quote != std::string::npos) {
-                EXPECT_NE(shown[i].find(messages[i].substr(quote, messages[i].rfind('"') - quote + 1)),
+            if (const size_t quote = written.find('"'); quote != std::string::npos) {
+                EXPECT_NE(shown[i].find(written.substr(quote, written.rfind('"') - quote + 1)),
                           std::string::npos) << shown[i];
             }
         }
     }
     // Czech stays Czech, word for word, but for the system's reasons: those
     // are said in Czech too.
-    const std::string missing = LocalizeFileMessage(messages[0], LocalizeText);
-    EXPECT_EQ(missing, FileMessage(kCannotOpenFile, dir.File("missing.wav"), "soubor nebo složka neexistuje"));
-    for (const std::string& m : messages) {
+    const std::string missing = messages[0].Shown(LocalizeText);
+    EXPECT_EQ(missing, FileMessage(kCannotOpenFile, dir.File("missing.wav"), "soubor nebo složka neexistuje").Text());
+    for (const Message& message : messages) {
+        const std::string m = message.Text();
         const size_t reason = m.rfind(": ");
-        const std::string shown = LocalizeFileMessage(m, LocalizeText);
+        const std::string shown = message.Shown(LocalizeText);
         EXPECT_EQ(shown.substr(0, reason + 2), m.substr(0, reason + 2));
         for (const char* english : {"No such file", "No space left", "Cannot allocate"})
             EXPECT_EQ(shown.find(english), std::string::npos) << shown;
+    }
+}
+
+// A path may hold anything, the messages' own phrases, quotes and ": "
+// included: it is shown byte for byte, while the head and the reason around
+// it are said in the user's language.
+TEST(LanguageFiles, AMessageShowsItsPathWholeWhateverThePathHolds)
+{
+    TempDir dir;
+    const std::string folder = dir.File(std::string(kRecordingStopped) + "\": " + std::string(kCannotWriteFile) +
+                                        " \"" + std::string(kRateTooLow) + " 60 minut");
+    ASSERT_TRUE(std::filesystem::create_directory(folder));
+    // A sound file below the lowest rate the import takes (6000 Hz).
+    const std::string slow = folder + "/slow.wav";
+    std::vector<uint8_t> wav = Wav16MonoHeader(2 * 600);
+    const uint32_t rate = 6000, byteRate = 2 * rate;
+    std::memcpy(wav.data() + 24, &rate, 4);
+    std::memcpy(wav.data() + 28, &byteRate, 4);
+    wav.resize(wav.size() + 2 * 600, 0);
+    WriteBytes(slow, wav);
+
+    using Localize = std::function<std::string(std::string_view)>;
+    struct Case {
+        const char* name;
+        Message message;
+        std::string_view head;
+        std::string path;
+        std::function<std::string(const Localize&)> reason;  // the reason as shown
+    };
+    Message written;
+    WriteFileSafely(folder + "/no/out.csv", std::vector<uint8_t>{'x'}, written);
+    const Case cases[] = {
+        {"write failure", written, kCannotWriteFile, folder + "/no/out.csv",
+         [](const Localize& l) { return l("soubor nebo složka neexistuje"); }},
+        {"size limit", TooLargeMessage(folder + "/long.wav"), kFileTooLarge, folder + "/long.wav",
+         [](const Localize& l) { return l(kLengthLimitWords) + " 60 " + l(kLengthLimitUnit); }},
+        {"import", ImportAudio(slow, {}).message, kCannotImportFile, slow,
+         [](const Localize& l) { return l(kRateTooLow); }},
+    };
+    for (const char* code : kLanguages) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(code) + ": " + c.name);
+            std::string shown, expected;
+            RequestedIn(code, [&] {
+                shown = c.message.Shown(LocalizeText);
+                expected = LocalizeText(c.head) + " \"" + c.path + "\": " + c.reason(LocalizeText);
+            });
+            EXPECT_EQ(shown, expected);
+            EXPECT_NE(shown.rfind(std::string(c.head), 0), 0u) << shown;  // the head was translated
+        }
     }
 }
 

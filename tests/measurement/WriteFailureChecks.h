@@ -10,6 +10,7 @@
 //                         child first becomes "nobody", as root writes into a
 //                         read-only folder all the same
 
+#include "measurement/Message.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,7 @@
 namespace ventrolla::test {
 
 // Writes the output; returns false and a message on failure.
-using Writer = std::function<bool(std::string& error)>;
+using Writer = std::function<bool(Message& error)>;
 
 inline size_t EntriesIn(const std::string& folder)
 {
@@ -43,9 +44,9 @@ inline void ExpectFolderInTheWayIsReported(const std::string& output, const Writ
     std::filesystem::create_directory(output);
     WriteBytes(output + "/inside.txt", {'k', 'e', 'e', 'p'});
     const size_t entries = EntriesIn(folder);
-    std::string error;
+    Message error;
     EXPECT_FALSE(write(error)) << output;
-    EXPECT_NE(error.find(output), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(output), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(output));
     EXPECT_EQ(ReadText(output + "/inside.txt"), "keep");
     EXPECT_EQ(EntriesIn(folder), entries) << "a temporary file was left behind";
@@ -64,9 +65,9 @@ inline int WriteInChild(const std::string& output, const Writer& write, const st
     if (child == 0) {
         if (!prepare())
             _exit(kNoOtherUser);
-        std::string error;
+        Message error;
         const bool written = write(error);
-        _exit(written ? kWritten : error.find(output) != std::string::npos ? kFailedNamingTheFile : kFailedWithoutName);
+        _exit(written ? kWritten : error.Text().find(output) != std::string::npos ? kFailedNamingTheFile : kFailedWithoutName);
     }
     int status = 0;
     if (waitpid(child, &status, 0) != child || !WIFEXITED(status))

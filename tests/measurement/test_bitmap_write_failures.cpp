@@ -12,7 +12,7 @@ namespace {
 
 test::Writer SaveChart(const std::string& path)
 {
-    return [path](std::string& error) {
+    return [path](Message& error) {
         Picture chart(120, 80, Rgb(255, 255, 255));
         chart.SetPixel(3, 4, Rgb(255, 0, 0));
         return chart.SaveBitmap(path, error);
@@ -32,7 +32,7 @@ TEST(BitmapWriteFailures, AFullDiskKeepsTheEarlierFile)
     const std::string path = dir.File("run.wav.bmp");
     test::ExpectFullDiskKeepsTheEarlierFile(path, SaveChart(path));
     // And with room, the same save succeeds.
-    std::string error;
+    Message error;
     EXPECT_TRUE(SaveChart(path)(error)) << error;
     EXPECT_EQ(test::ReadBytes(path).size(), 54u + 80u * 360u);
 }

@@ -132,7 +132,7 @@ TEST(DigitalSampleWriter, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure)
     test::TempDir dir;
     auto run = MakeRun(Constant(6, 3000.0f));
     run.recordingPath = dir.File("run.wav");
-    std::string error;
+    Message error;
     ASSERT_TRUE(WriteDigitalSample(run, kEverything, DigitalFormat::Dig, error)) << error;
     EXPECT_EQ(test::ReadBytes(dir.File("run.wav_digi.dig")).size(), 48u);
     ASSERT_TRUE(WriteDigitalSample(run, kEverything, DigitalFormat::Wav, error)) << error;
@@ -142,7 +142,7 @@ TEST(DigitalSampleWriter, WritesBesideTheRecordingAndKeepsTheOldFileOnFailure)
     std::filesystem::create_directory(dir.File("other.wav_digi.dig"));
     run.recordingPath = dir.File("other.wav");
     EXPECT_FALSE(WriteDigitalSample(run, kEverything, DigitalFormat::Dig, error));
-    EXPECT_NE(error.find("other.wav_digi.dig"), std::string::npos) << error;
+    EXPECT_NE(error.Text().find("other.wav_digi.dig"), std::string::npos) << error;
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("other.wav_digi.dig")));
     size_t files = 0;
     for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path()))

@@ -49,13 +49,13 @@ TEST(HugeInputs, ATwoGigabyteRecordingIsRefusedBeforeItIsRead)
             WriteSparse(path, Header(f), kTwoGigabytes);
             const LoadedRecording r = LoadRecording(path);
             EXPECT_EQ(r.status, LoadStatus::Rejected) << name << " " << f.channels << "x" << f.bits;
-            EXPECT_EQ(r.message, TooLargeMessage(path));
-            EXPECT_NE(r.message.find(path), std::string::npos);
+            EXPECT_EQ(r.message.Text(), TooLargeMessage(path).Text());
+            EXPECT_NE(r.message.Text().find(path), std::string::npos);
             EXPECT_TRUE(r.sampleStore.empty());
         }
     }
-    EXPECT_NE(TooLargeMessage("/r/long.wav").find("60 minut"), std::string::npos);
-    EXPECT_NE(TooLargeMessage("/r/long.dig").find("16777216"), std::string::npos);
+    EXPECT_NE(TooLargeMessage("/r/long.wav").Text().find("60 minut"), std::string::npos);
+    EXPECT_NE(TooLargeMessage("/r/long.dig").Text().find("16777216"), std::string::npos);
 }
 
 TEST(HugeInputs, TheLimitIsAnHourOfSamplesWhateverTheFormat)
@@ -124,13 +124,13 @@ TEST(HugeInputs, ADigOfMoreThanAnHourIsRefusedLikeARecording)
             EXPECT_EQ(r.status, LoadStatus::Loaded) << c.intervals << " x " << int{c.value};
         } else {
             EXPECT_EQ(r.status, LoadStatus::Rejected) << c.intervals << " x " << int{c.value};
-            EXPECT_EQ(r.message, TooLongMessage(path));
+            EXPECT_EQ(r.message.Text(), TooLongMessage(path).Text());
             EXPECT_TRUE(r.sampleStore.empty());
         }
     }
     // The words of the recording's limit.
-    EXPECT_EQ(TooLongMessage(path), "Soubor je příliš velký \"" + path + "\": nahrávka smí trvat nejvýše 60 minut");
-    EXPECT_EQ(TooLongMessage("/r/long.wav"), TooLargeMessage("/r/long.wav"));
+    EXPECT_EQ(TooLongMessage(path).Text(), "Soubor je příliš velký \"" + path + "\": nahrávka smí trvat nejvýše 60 minut");
+    EXPECT_EQ(TooLongMessage("/r/long.wav").Text(), TooLargeMessage("/r/long.wav").Text());
 }
 
 TEST(HugeInputs, AHundredMegabyteLanguageFileIsTakenForNone)

@@ -107,7 +107,8 @@ TEST(RecordingLoader, RejectsOtherFormatsWithTheMessageOfTheFileKind)
     for (const auto& c : cases) {
         const auto r = LoadBytes(dir, c.name, MakeWav(c.header, {1, 2, 3, 4}));
         EXPECT_EQ(r.status, LoadStatus::Rejected) << c.name << " " << c.header.bits;
-        EXPECT_EQ(r.message, c.message) << c.name;
+        EXPECT_EQ(r.message.Text(), c.message) << c.name;
+        EXPECT_TRUE(r.wrongFormat) << c.name;
         EXPECT_TRUE(r.sampleStore.empty());
     }
 }
@@ -132,7 +133,7 @@ TEST(RecordingLoader, BadFilesGiveAClearAnswerAndNoSamples)
     for (const std::string& path : {dir.File("missing.wav"), dir.path()}) {
         const auto r = LoadRecording(path);
         EXPECT_EQ(r.status, LoadStatus::Unreadable) << path;
-        EXPECT_NE(r.message.find(path), std::string::npos) << r.message;
+        EXPECT_NE(r.message.Text().find(path), std::string::npos) << r.message;
     }
     // Empty and short files: the format message.
     for (size_t size : {0u, 1u, 24u, 43u}) {
@@ -140,7 +141,7 @@ TEST(RecordingLoader, BadFilesGiveAClearAnswerAndNoSamples)
         bytes.resize(size);
         const auto r = LoadBytes(dir, "short.wav", bytes);
         EXPECT_EQ(r.status, LoadStatus::Rejected) << size;
-        EXPECT_EQ(r.message, kWavFormatMessage);
+        EXPECT_EQ(r.message.Text(), kWavFormatMessage);
     }
     // Random bytes: rejected or loaded, never anything else.
     std::mt19937 rng(7);
@@ -184,7 +185,7 @@ TEST(RecordingLoader, AnythingButAPlainFileIsRefusedWithoutOpeningIt)
         }
         const LoadedRecording r = pending.get();
         EXPECT_EQ(r.status, LoadStatus::Unreadable) << c.path;
-        EXPECT_EQ(r.message, FileMessage(kCannotReadFile, c.path, c.reason));
+        EXPECT_EQ(r.message.Text(), FileMessage(kCannotReadFile, c.path, c.reason).Text());
         EXPECT_TRUE(r.sampleStore.empty()) << c.path;
     }
 }

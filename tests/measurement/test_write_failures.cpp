@@ -44,7 +44,7 @@ MeasurementState RunWithResults(const std::string& recordingPath)
 struct Output {
     const char* name;
     std::string ending;
-    std::function<bool(const MeasurementState&, std::string&)> write;
+    std::function<bool(const MeasurementState&, Message&)> write;
 };
 
 const MarkerGeometry kEverything{0.0, 9000.0, 405.0, 7620.0};
@@ -52,13 +52,13 @@ const MarkerGeometry kEverything{0.0, 9000.0, 405.0, 7620.0};
 std::vector<Output> Outputs()
 {
     return {
-        {"data file", ".dat", [](const MeasurementState& s, std::string& e) { return ExportDataFile(s, e); }},
+        {"data file", ".dat", [](const MeasurementState& s, Message& e) { return ExportDataFile(s, e); }},
         {"digital .dig", "_digi.dig",
-         [](const MeasurementState& s, std::string& e) {
+         [](const MeasurementState& s, Message& e) {
              return WriteDigitalSample(s, kEverything, DigitalFormat::Dig, e);
          }},
         {"digital WAV", "_digi.wav",
-         [](const MeasurementState& s, std::string& e) {
+         [](const MeasurementState& s, Message& e) {
              return WriteDigitalSample(s, kEverything, DigitalFormat::Wav, e);
          }},
     };
@@ -69,7 +69,7 @@ TEST(WriteFailures, EveryOutputIsWrittenWhenNothingStandsInTheWay)
     for (const Output& o : Outputs()) {
         test::TempDir dir;
         const MeasurementState s = RunWithResults(dir.File("run.wav"));
-        std::string error;
+        Message error;
         EXPECT_TRUE(o.write(s, error)) << o.name << ": " << error;
         EXPECT_GT(test::ReadBytes(dir.File("run.wav" + o.ending)).size(), 10u) << o.name;
     }
@@ -82,7 +82,7 @@ TEST(WriteFailures, AFolderInTheWayIsReportedAndLeftAlone)
         test::TempDir dir;
         const MeasurementState s = RunWithResults(dir.File("run.wav"));
         test::ExpectFolderInTheWayIsReported(dir.File("run.wav" + o.ending),
-                                             [&](std::string& e) { return o.write(s, e); });
+                                             [&](Message& e) { return o.write(s, e); });
     }
 }
 
@@ -93,7 +93,7 @@ TEST(WriteFailures, AFullDiskKeepsTheEarlierFile)
         test::TempDir dir;
         const MeasurementState s = RunWithResults(dir.File("run.wav"));
         test::ExpectFullDiskKeepsTheEarlierFile(dir.File("run.wav" + o.ending),
-                                                [&](std::string& e) { return o.write(s, e); });
+                                                [&](Message& e) { return o.write(s, e); });
     }
 }
 
@@ -104,7 +104,7 @@ TEST(WriteFailures, AReadOnlyFolderKeepsTheEarlierFile)
         test::TempDir dir;
         const MeasurementState s = RunWithResults(dir.File("run.wav"));
         test::ExpectReadOnlyFolderKeepsTheEarlierFile(dir.File("run.wav" + o.ending),
-                                                      [&](std::string& e) { return o.write(s, e); });
+                                                      [&](Message& e) { return o.write(s, e); });
     }
 }
 
@@ -116,7 +116,7 @@ TEST(WriteFailures, AReadOnlyFolderKeepsTheEarlierFile)
 namespace ventrolla {
 namespace {
 
-bool WriteText(const std::string& path, const std::string& text, std::string& error)
+bool WriteText(const std::string& path, const std::string& text, Message& error)
 {
     return WriteFileSafely(path, std::vector<uint8_t>(text.begin(), text.end()), error);
 }
@@ -142,7 +142,7 @@ TEST(WriteTargets, ASymbolicLinkIsFollowedAndItsTargetReplaced)
         {"dangling.csv", "third", "real/new.csv"},
     };
     for (const Case& c : cases) {
-        std::string error;
+        Message error;
         ASSERT_TRUE(WriteText(dir.File(c.link), c.text, error)) << c.link << ": " << error;
         EXPECT_TRUE(std::filesystem::is_symlink(dir.File(c.link))) << c.link << " was replaced";
         EXPECT_EQ(test::ReadText(dir.File(c.target)), c.text) << c.link;
@@ -160,7 +160,7 @@ TEST(WriteTargets, AFifoIsWrittenInPlace)
         std::ifstream in(fifo, std::ios::binary);
         received.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     });
-    std::string error;
+    Message error;
     const bool written = WriteText(fifo, "through the pipe", error);
     reader.join();
     EXPECT_TRUE(written) << error;
@@ -184,7 +184,7 @@ TEST(WriteTargets, ADeviceIsWrittenInPlaceAndStaysADevice)
     ASSERT_TRUE(IsCharDevice(device));
     std::filesystem::create_symlink(device, dir.File("to-device"));
     for (const std::string& path : {device, dir.File("to-device")}) {
-        std::string error;
+        Message error;
         EXPECT_TRUE(WriteText(path, "nothing", error)) << path << ": " << error;
         EXPECT_TRUE(IsCharDevice(device)) << path << " replaced the device";
     }
@@ -204,12 +204,12 @@ TEST(WriteTargets, TheOpenedRecordingIsNeverReplacedWhateverItsName)
 
     for (const std::string& name : {dir.File("run.wav"), dir.File("link.wav"), dir.File("hard.wav"),
                                     dir.File("sub/../run.wav")}) {
-        std::string error;
+        Message error;
         EXPECT_FALSE(WriteText(name, "index,time\n", error)) << name;
-        EXPECT_EQ(error, FileMessage(kCannotWriteFile, name, kWouldReplaceRecording));
+        EXPECT_EQ(error.Text(), FileMessage(kCannotWriteFile, name, kWouldReplaceRecording).Text());
         EXPECT_EQ(test::ReadBytes(dir.File("run.wav")), recording) << name;
     }
-    std::string error;
+    Message error;
     EXPECT_TRUE(WriteText(dir.File("run.wav.csv"), "index,time\n", error)) << error;
     TakeRecordingPath(dir.File("run.wav.csv"));  // another recording opened: the first is free again
     EXPECT_TRUE(WriteText(dir.File("run.wav"), "replaced", error)) << error;
@@ -241,7 +241,7 @@ TEST(WriteTargets, NamesOfTheLongestAllowedLengthAreWritten)
     test::TempDir dir;
     for (const size_t length : {249u, 250u, 255u}) {
         const std::string name = dir.File(std::string(length - 4, 'n') + ".dat");
-        std::string error;
+        Message error;
         EXPECT_TRUE(WriteText(name, "data", error)) << length << ": " << error;
         EXPECT_EQ(test::ReadText(name), "data") << length;
     }
@@ -260,7 +260,7 @@ TEST(WriteTargets, AStopSignalMidWriteRemovesTheTemporaryFile)
         ASSERT_GE(child, 0);
         if (child == 0) {
             InstallWriteSignalHandling();
-            std::string error;
+            Message error;
             WriteFileSafely(output, [&](const ByteSink& sink) {
                 sink("half of it", 10);
                 raise(signal);
@@ -280,7 +280,7 @@ TEST(WriteTargets, TheFileSizeLimitFailsTheWriteInsteadOfEndingTheProgram)
     test::TempDir dir;
     const std::string output = dir.File("big.dat");
     const int outcome = test::WriteInChild(
-        output, [&](std::string& e) { return WriteText(output, std::string(4096, 'x'), e); },
+        output, [&](Message& e) { return WriteText(output, std::string(4096, 'x'), e); },
         [] {
             InstallWriteSignalHandling();
             rlimit small{};

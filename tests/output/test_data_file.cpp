@@ -69,7 +69,7 @@ TEST(DataFile, NamedAfterTheRecordingAndReplaced)
     EXPECT_EQ(DataFilePath(s.recordingPath), dir.File("run.wav.dat"));
 
     test::WriteBytes(dir.File("run.wav.dat"), std::vector<uint8_t>(5000, 'x'));
-    std::string error;
+    Message error;
     ASSERT_TRUE(ExportDataFile(s, error)) << error;
     EXPECT_EQ(test::ReadText(dir.File("run.wav.dat")), DataFileText(s, "."));
 }
@@ -93,13 +93,13 @@ TEST(DataFile, AFailedWriteKeepsTheEarlierFile)
     rlimit small = saved;
     small.rlim_cur = 100;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string error;
+    Message error;
     const bool written = WriteDataFile(path, s, error);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_FALSE(written);
-    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(path), std::string::npos) << error;
     EXPECT_EQ(test::ReadText(path), "old");
 }
 

@@ -266,7 +266,7 @@ TEST_F(ReportPageTest, WritesWindows1250WithCrLfAndReplacesTheOldFile)
     EXPECT_EQ(ReportBitmapPath(s.recordingPath), dir.File("jízda 1.wav_report.bmp"));
 
     test::WriteBytes(path, {'o', 'l', 'd'});
-    std::string error;
+    Message error;
     ASSERT_TRUE(WriteReportPage(s, Inputs(), error)) << error;
     const std::string text = test::ReadText(path);
     EXPECT_EQ(text, ReportPageBytes(s, Inputs()));
@@ -287,10 +287,10 @@ TEST_F(ReportPageTest, WritesWindows1250WithCrLfAndReplacesTheOldFile)
 TEST_F(ReportPageTest, FailedWriteKeepsTheOldPageAndSaysWhy)
 {
     TempDir dir;
-    std::string error;
+    Message error;
     MeasurementState s = NormalFit(dir.File("missing/run.wav"));
     EXPECT_FALSE(WriteReportPage(s, Inputs(), error));
-    EXPECT_NE(error.find("run.wav_report.html"), std::string::npos);
+    EXPECT_NE(error.Text().find("run.wav_report.html"), std::string::npos);
 
     MeasurementState none;
     EXPECT_FALSE(WriteReportPage(none, Inputs(), error));

@@ -121,12 +121,12 @@ TEST(ComparisonGrid, TheCsvHasAHeaderPointDecimalsAndTheStoredValuesAtTheirSpeed
               "1150,,,30,-1\n");
 
     test::TempDir dir;
-    std::string error;
+    Message error;
     RunCurves none;
     ASSERT_TRUE(WriteComparisonCsv(dir.File("p.csv"), BuildComparisonGrid({{5, &none}}), error)) << error;
     EXPECT_EQ(test::ReadText(dir.File("p.csv")), "rpm,power_5_kW,torque_5_Nm\n");
     EXPECT_FALSE(WriteComparisonCsv(dir.File("no/such/folder.csv"), BuildComparisonGrid({}), error));
-    EXPECT_NE(error.find(dir.File("no/such/folder.csv")), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(dir.File("no/such/folder.csv")), std::string::npos) << error;
 }
 
 // Runs kept in different units: every power column in the one unit the

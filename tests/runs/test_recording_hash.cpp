@@ -25,13 +25,15 @@ TEST(RecordingHash, IsTheSha256OfTheFilesBytes)
     };
     for (const Case& c : cases) {
         test::WriteBytes(dir.File("r.wav"), c.bytes);
-        std::string hex, error;
+        std::string hex;
+        Message error;
         ASSERT_TRUE(FileSha256(dir.File("r.wav"), hex, error)) << error;
         EXPECT_EQ(hex, c.sha256);
     }
-    std::string hex, error;
+    std::string hex;
+    Message error;
     EXPECT_FALSE(FileSha256(dir.File("missing.wav"), hex, error));
-    EXPECT_NE(error.find(dir.File("missing.wav")), std::string::npos) << error;
+    EXPECT_NE(error.Text().find(dir.File("missing.wav")), std::string::npos) << error;
 }
 
 TEST(RecordingHash, AMovedOrChangedRecordingIsToldApart)
@@ -40,7 +42,8 @@ TEST(RecordingHash, AMovedOrChangedRecordingIsToldApart)
     KeptRun run;
     run.recordingPath = dir.File("jízda.wav");
     test::WriteBytes(run.recordingPath, {1, 2, 3, 4});
-    std::string error, message;
+    Message error;
+    std::string message;
     ASSERT_TRUE(FileSha256(run.recordingPath, run.recordingSha256, error)) << error;
 
     EXPECT_EQ(CheckRecording(run, message), RecordingState::Unchanged);

@@ -67,11 +67,6 @@ constexpr int kExitFile = 1;
 constexpr int kExitRejected = 2;
 constexpr int kExitUsage = 64;
 
-std::string Shown(const std::string& message)
-{
-    return LocalizeAudioMessage(message, LocalizeText);
-}
-
 bool ParseChannel(const std::string& text, int& channel)
 {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos || text.size() > 3)
@@ -110,16 +105,16 @@ int RunImport(const std::vector<std::string>& args, std::ostream& err)
         err << UsageLine("import needs the file to import and the WAV file to write");
         return kExitUsage;
     }
-    const ImportedAudio imported = ImportAudio(files[0], options, LocalizeText);
+    const ImportedAudio imported = ImportAudio(files[0], options);
     if (imported.status != ImportStatus::Imported) {
-        err << imported.message << '\n';
+        err << Shown(imported.message) << '\n';
         return imported.status == ImportStatus::Unreadable ? kExitFile : kExitRejected;
     }
     if (!imported.warning.empty())
-        err << imported.warning << '\n';
+        err << Shown(imported.warning) << '\n';
     // The file imported is the one the output may not replace.
     TakeRecordingPath(files[0]);
-    std::string error;
+    Message error;
     if (!WriteFileSafely(files[1], imported.wav, error)) {
         err << Shown(error) << '\n';
         return kExitFile;
@@ -278,11 +273,11 @@ int RunRecord(const std::vector<std::string>& args, std::ostream& out, std::ostr
     settings.channel = channel;
     settings.maxSeconds = seconds;
     settings.detector = detector;
-    std::string error;
+    Message error;
     const InterruptStops interrupts;
     if (!capture.Start(settings, error)) {
         err << Shown(error) << '\n';
-        return error.rfind(std::string(kDeviceCannotStart), 0) == 0 ? kExitRejected : kExitFile;
+        return capture.StartFailed() == StartFailure::Device ? kExitRejected : kExitFile;
     }
 
     QEventLoop loop;
@@ -358,7 +353,7 @@ LoadedRecording ImportForAnalysis(const std::string& path, const ImportRequest& 
 {
     ImportOptions options;
     options.channel = request.channel;
-    return ImportRecording(path, options, LocalizeText);
+    return ImportRecording(path, options);
 }
 
 }  // namespace ventrolla

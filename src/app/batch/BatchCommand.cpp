@@ -230,14 +230,14 @@ std::string ResultsJson(const MeasurementState& s, int pointCount, const Physics
     return json.Text() + "\n";
 }
 
-bool ExportBitmap(const MeasurementState& state, std::string_view unitText, std::string& error)
+bool ExportBitmap(const MeasurementState& state, std::string_view unitText, Message& error)
 {
     StartOffscreenDrawing();
     return ExportChartBitmap(state, unitText, error, [](const std::string& t) { return LocalizeText(t); });
 }
 
 // The pulse series as CSV, to the file or, for "-", to `out`.
-bool WritePulseCsv(const MeasurementState& state, const std::string& path, std::ostream& out, std::string& error)
+bool WritePulseCsv(const MeasurementState& state, const std::string& path, std::ostream& out, Message& error)
 {
     std::string text = "index,time,rpm,valid,pos\n";
     const size_t entries = std::min({state.pulseTime.size(), state.pulseRpm.size(), state.pulseValid.size(),
@@ -258,12 +258,6 @@ bool WritePulseCsv(const MeasurementState& state, const std::string& path, std::
         return true;  // a failed standard output is reported as the program ends
     }
     return WriteFileSafely(path, std::vector<uint8_t>(text.begin(), text.end()), error);
-}
-
-// A file message in the language the program runs in (Czech unless one was chosen).
-std::string Shown(const std::string& message)
-{
-    return LocalizeFileMessage(message, LocalizeText);
 }
 
 // The option that fills the box a failed calculation names, as " (--gear)".
@@ -337,7 +331,7 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitRejected;
     }
     if (!loaded.warning.empty())
-        err << loaded.warning << '\n';
+        err << Shown(loaded.warning) << '\n';
     state.recordingPath = TakeRecordingPath(options.recording);
     state.sampleStore = std::move(loaded.sampleStore);
 
@@ -347,7 +341,7 @@ int RunAnalyse(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitRejected;
     }
 
-    std::string error;
+    Message error;
     if (!options.pulsesFile.empty() && !WritePulseCsv(state, options.pulsesFile, out, error)) {
         err << Shown(error) << '\n';
         return kExitFile;
@@ -490,7 +484,8 @@ int FinishStandardOutput(int status, std::ostream& err)
     }
     if (!failed)
         return status;
-    err << Shown(std::string(kCannotWriteStandardOutput) + ": " + std::strerror(reason ? reason : EIO)) << '\n';
+    err << Shown(Message().Phrase(kCannotWriteStandardOutput).Literal(": ").Reason(std::strerror(reason ? reason : EIO)))
+        << '\n';
     return status == kExitOk ? kExitFile : status;
 }
 
@@ -509,7 +504,7 @@ int RunBatchCommand(const std::vector<std::string>& args, std::ostream& out, std
     if (args.size() >= 2 && IsRunsCommand(args[1]))
         return RunRunsCommand(args, out, err);
     if (args.size() == 3 && args[1] == "demo") {
-        std::string error;
+        Message error;
         if (!WriteDemoRecording(args[2], error)) {
             err << Shown(error) << '\n';
             return kExitFile;

@@ -106,12 +106,6 @@ std::vector<std::string> SaveOptions()
     return options;
 }
 
-// A file message (measurement/FileIo.h) in the user's language.
-std::string Shown(const std::string& message)
-{
-    return LocalizeFileMessage(message, [](std::string_view text) { return LocalizeText(text); });
-}
-
 // What the run library says, in the user's language.
 std::string Shown(const RunError& error)
 {
@@ -119,7 +113,7 @@ std::string Shown(const RunError& error)
 }
 
 // A file that could not be read or written.
-int Fail(const std::string& error, std::ostream& err)
+int Fail(const Message& error, std::ostream& err)
 {
     err << Shown(error) << '\n';
     return kExitFile;
@@ -462,7 +456,7 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
     for (size_t i = 0; i < ids.size(); ++i)
         if (!library->Get(ids[i], runs[i], failure))
             return Fail(failure, err);
-    std::string error;
+    Message error;
 
     ComparisonView view;
     view.baseline = baseline;
@@ -762,7 +756,7 @@ int KeepAnalysedRun(const KeepRequest& keep, const MeasurementState& state, cons
             inputs.directionsText = d->second;
         KeepPulls(inputs, *physical, run.otherBoxes);
     }
-    std::string error;
+    Message error;
     if (!FileSha256(state.recordingPath, run.recordingSha256, error))
         return Fail(error, err);
     const auto library = OpenLibrary(err);
@@ -798,7 +792,7 @@ int WriteRunExports(const std::set<std::string>& exports, const MeasurementState
 {
     const std::string_view unit = PowerUnitName(vehicle.unit);
     const LocalizeFn localize = [](const std::string& t) { return LocalizeText(t); };
-    std::string error;
+    Message error;
     const auto failed = [&]() {
         err << Shown(error) << '\n';
         return kExitFile;

@@ -1,6 +1,7 @@
 #include "app/batch/BatchSupport.h"
 
 #include "draw/ProgramFonts.h"
+#include "i18n/Trans.h"
 
 #include <QGuiApplication>
 
@@ -17,6 +18,11 @@ void StartOffscreenDrawing()
         (void)app;
     }
     LoadProgramFonts();
+}
+
+std::string Shown(const Message& message)
+{
+    return message.Shown(LocalizeText);
 }
 
 }  // namespace ventrolla

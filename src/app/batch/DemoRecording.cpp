@@ -67,7 +67,7 @@ std::vector<uint8_t> MakeDemoRecording()
     return file;
 }
 
-bool WriteDemoRecording(const std::string& path, std::string& error)
+bool WriteDemoRecording(const std::string& path, Message& error)
 {
     return WriteFileSafely(path, MakeDemoRecording(), error);
 }

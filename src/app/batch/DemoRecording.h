@@ -4,6 +4,8 @@
 // records it (a ringing burst at every spark, two sparks a revolution, a
 // little noise), 16-bit mono at 44,100 Hz.
 
+#include "measurement/Message.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +15,6 @@ namespace ventrolla {
 std::vector<uint8_t> MakeDemoRecording();
 
 // Writes it to `path`; false with a message naming the file when that fails.
-bool WriteDemoRecording(const std::string& path, std::string& error);
+bool WriteDemoRecording(const std::string& path, Message& error);
 
 }  // namespace ventrolla

@@ -39,17 +39,17 @@ ReportInputs MakeReportInputs(const VehicleInputs& vehicle, std::string_view uni
     return in;
 }
 
-bool SaveReportBitmap(const MeasurementState& state, const Picture& chart, std::string& error)
+bool SaveReportBitmap(const MeasurementState& state, const Picture& chart, Message& error)
 {
     if (state.recordingPath.empty()) {
-        error = kNoRecordingOpen;
+        error = Message().Phrase(kNoRecordingOpen);
         return false;
     }
     return chart.SaveBitmap(ReportBitmapPath(state.recordingPath), error);
 }
 
 bool ExportReport(const MeasurementState& state, const VehicleInputs& vehicle, std::string_view unitText,
-                  std::string& error)
+                  Message& error)
 {
     Picture pct2 = MakePowerChart();
     DrawPowerChart(pct2, state, unitText, [](const std::string& t) { return LocalizeText(t); });

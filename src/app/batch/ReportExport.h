@@ -6,6 +6,7 @@
 
 #include "draw/Picture.h"
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 #include "output/ReportPage.h"
 #include "power/VehicleInputs.h"
 
@@ -33,7 +34,7 @@ ReportInputs MakeReportInputs(const VehicleInputs& vehicle, std::string_view uni
 // Saves `chart` (the picture of `pct2` as it stands) as the recording's path
 // + "_report.bmp", through a temporary file. On failure returns false and a
 // message naming the file.
-bool SaveReportBitmap(const MeasurementState& state, const Picture& chart, std::string& error);
+bool SaveReportBitmap(const MeasurementState& state, const Picture& chart, Message& error);
 
 // The report without a window (`ventrolla analyse … --export report`): draws
 // the small power chart as the recomputation leaves it, saves it as
@@ -42,6 +43,6 @@ bool SaveReportBitmap(const MeasurementState& state, const Picture& chart, std::
 // program's fonts (LoadProgramFonts), as ExportChartBitmap does. On failure
 // returns false and a message naming the file.
 bool ExportReport(const MeasurementState& state, const VehicleInputs& vehicle, std::string_view unitText,
-                  std::string& error);
+                  Message& error);
 
 }  // namespace ventrolla

@@ -14,6 +14,12 @@ namespace {
 
 constexpr float kFullScale = 32767.0f / 32768.0f;
 
+// The device fell silent or went away: what was recorded is kept.
+Message DeviceLostMessage(const std::string& path)
+{
+    return FileMessage(kRecordingStopped, path, kDeviceLost).Literal("; ").Phrase(kRecordingKept);
+}
+
 }  // namespace
 
 Capture::Capture(std::unique_ptr<AudioInput> input, QObject* parent) : QObject(parent), input_(std::move(input))
@@ -26,15 +32,16 @@ Capture::Capture(std::unique_ptr<AudioInput> input, QObject* parent) : QObject(p
 Capture::~Capture()
 {
     if (recording_) {
-        std::string ignored;
+        Message ignored;
         Stop(ignored);
     }
 }
 
-bool Capture::Start(const CaptureSettings& settings, std::string& error)
+bool Capture::Start(const CaptureSettings& settings, Message& error)
 {
+    startFailure_ = StartFailure::Device;
     if (recording_ || !input_) {
-        error = std::string(kDeviceCannotStart);
+        error = Message().Phrase(kDeviceCannotStart);
         return false;
     }
     settings_ = settings;
@@ -46,19 +53,21 @@ bool Capture::Start(const CaptureSettings& settings, std::string& error)
     if (settings.maxSeconds > static_cast<double>(kMaxRecordingSamples) / kInternalRate)
         maxSamples_ = kMaxRecordingSamples;
 
-    if (!recorder_.Open(settings.path, error))
+    if (!recorder_.Open(settings.path, error)) {
+        startFailure_ = StartFailure::File;
         return false;
+    }
     std::string reason;
     if (!input_->Start([this](const char* data, size_t bytes) { Deliver(data, bytes); },
                        [this] {
-                           StopBySelf(StopReason::DeviceLost, FileMessage(kRecordingStopped, settings_.path, kDeviceLost) +
-                                                                  "; " + std::string(kRecordingKept));
+                           StopBySelf(StopReason::DeviceLost, DeviceLostMessage(settings_.path));
                        },
                        reason)) {
         recorder_.Abandon();
-        error = std::string(kDeviceCannotStart) + (reason.empty() ? "" : ": " + reason);
+        error = Message().Phrase(kDeviceCannotStart).Literal(reason.empty() ? "" : ": " + reason);
         return false;
     }
+    startFailure_ = StartFailure::None;
     format_ = input_->Format();
     // A device that gives fewer channels than asked for: its last channel is taken.
     settings_.channel = std::clamp(settings_.channel, 1, std::max(1, format_.channels));
@@ -118,7 +127,7 @@ void Capture::Consume(std::vector<float>& samples)
         clipped_ = clipped_ || v >= 32767 || v <= -32768;
     }
     samples.clear();
-    std::string error;
+    Message error;
     const bool ok = room == 0 || recorder_.Append(pcm_.data(), room, error);
     // The detector and the trace see exactly what the file holds.
     const size_t kept = static_cast<size_t>(recorder_.SamplesWritten() - written);
@@ -129,12 +138,12 @@ void Capture::Consume(std::vector<float>& samples)
     }
     traceFilled_ = std::min(trace_.size(), traceFilled_ + kept);
     if (!ok)
-        StopBySelf(StopReason::WriteFailed, error + "; " + std::string(kRecordingKept));
+        StopBySelf(StopReason::WriteFailed, error.Literal("; ").Phrase(kRecordingKept));
     else if (recorder_.SamplesWritten() >= maxSamples_)
         StopBySelf(StopReason::MaximumLength, FileMessage(kRecordingStopped, settings_.path, kMaximumLengthReached));
 }
 
-void Capture::StopBySelf(StopReason reason, const std::string& message)
+void Capture::StopBySelf(StopReason reason, const Message& message)
 {
     if (!recording_ || stopping_)
         return;
@@ -149,13 +158,16 @@ void Capture::FinishBySelf()
 {
     if (!recording_)
         return;
-    std::string error;
-    if (!Stop(error))
-        stopMessage_ = stopMessage_.empty() ? error : stopMessage_ + "; " + error;
+    Message error;
+    if (!Stop(error)) {
+        if (!stopMessage_.empty())
+            stopMessage_.Literal("; ");
+        stopMessage_.Append(error);
+    }
     emit stopped();
 }
 
-bool Capture::Stop(std::string& error)
+bool Capture::Stop(Message& error)
 {
     if (!recording_) {
         error.clear();
@@ -178,8 +190,7 @@ bool Capture::Stop(std::string& error)
 void Capture::CheckDevice()
 {
     if (recording_ && !stopping_ && sinceData_.elapsed() > kSilentDeviceMs)
-        StopBySelf(StopReason::DeviceLost,
-                   FileMessage(kRecordingStopped, settings_.path, kDeviceLost) + "; " + std::string(kRecordingKept));
+        StopBySelf(StopReason::DeviceLost, DeviceLostMessage(settings_.path));
 }
 
 double Capture::ElapsedSeconds() const

@@ -40,6 +40,13 @@ enum class StopReason {
     DeviceLost,     // the device stopped delivering
 };
 
+// Why Start failed: the file or the device.
+enum class StartFailure {
+    None,
+    File,    // the recording's file cannot be written
+    Device,  // the input cannot start (kDeviceCannotStart)
+};
+
 struct LevelReading {
     float peak = 0;        // the largest magnitude since the last reading, 0 .. 1
     bool clipped = false;  // a sample at full scale since the last reading
@@ -53,16 +60,18 @@ public:
 
     // Opens the file and starts the input. False with a message (naming the
     // file or the device) when either cannot start; nothing is left behind.
-    bool Start(const CaptureSettings& settings, std::string& error);
+    bool Start(const CaptureSettings& settings, Message& error);
+    // After a failed Start: which of the two could not start.
+    StartFailure StartFailed() const { return startFailure_; }
 
     // Stops the input and finishes the file. False with a message when the
     // file could not be finished (or an earlier write failed).
-    bool Stop(std::string& error);
+    bool Stop(Message& error);
 
     bool IsRecording() const { return recording_; }
     StopReason Reason() const { return reason_; }
-    // Why the recording stopped by itself, in Czech (translate before showing).
-    const std::string& StopMessage() const { return stopMessage_; }
+    // Why the recording stopped by itself (shown through Message::Shown).
+    const Message& StopMessage() const { return stopMessage_; }
     const std::string& Path() const { return settings_.path; }
     InputFormat Format() const { return format_; }
 
@@ -93,7 +102,7 @@ signals:
 
 private:
     void Consume(std::vector<float>& samples);
-    void StopBySelf(StopReason reason, const std::string& message);
+    void StopBySelf(StopReason reason, const Message& message);
     void FinishBySelf();
     void CheckDevice();
 
@@ -106,7 +115,8 @@ private:
     bool recording_ = false;
     bool stopping_ = false;
     StopReason reason_ = StopReason::None;
-    std::string stopMessage_;
+    Message stopMessage_;
+    StartFailure startFailure_ = StartFailure::None;
     uint64_t maxSamples_ = 0;
 
     std::vector<uint8_t> partial_;  // bytes of an incomplete frame

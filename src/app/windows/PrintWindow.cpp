@@ -81,7 +81,7 @@ PrintWindow::PrintWindow(QWidget* parent)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-bool PrintWindow::ShowReport(const MeasurementState& state, const ReportInputs& inputs, std::string& error)
+bool PrintWindow::ShowReport(const MeasurementState& state, const ReportInputs& inputs, Message& error)
 {
     if (!WriteReportPage(state, inputs, error))
         return false;

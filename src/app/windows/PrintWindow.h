@@ -6,6 +6,7 @@
 // itself when it is closed; each request builds a new one.
 
 #include "measurement/MeasurementState.h"
+#include "measurement/Message.h"
 #include "output/ReportPage.h"
 
 #include <QDialog>
@@ -30,7 +31,7 @@ public:
     // lets pending window events run and loads the written file into the
     // view by its path (the view finishes loading on its own). On failure
     // returns false and a message naming the file.
-    bool ShowReport(const MeasurementState& state, const ReportInputs& inputs, std::string& error);
+    bool ShowReport(const MeasurementState& state, const ReportInputs& inputs, Message& error);
     // True once the view has finished loading the page.
     bool PageLoaded() const { return pageLoaded_; }
 

@@ -11,9 +11,9 @@ namespace ventrolla {
 
 namespace {
 
-void ShowWriteError(QWidget* owner, const std::string& error)
+void ShowWriteError(QWidget* owner, const Message& error)
 {
-    ShowMessage(owner, MessageIcon::Error, QString::fromStdString(LocalizeFileMessage(error, LocalizeText)));
+    ShowMessage(owner, MessageIcon::Error, QString::fromStdString(error.Shown(LocalizeText)));
 }
 
 }  // namespace
@@ -21,7 +21,7 @@ void ShowWriteError(QWidget* owner, const std::string& error)
 void RequestReport(QWidget* owner, const MeasurementState& state, const Picture& pct2, const VehicleInputs& vehicle,
                    std::string_view unitText)
 {
-    std::string error;
+    Message error;
     if (!SaveReportBitmap(state, pct2, error)) {
         ShowWriteError(owner, error);
         return;

@@ -91,8 +91,8 @@ void MainWindow::OpenRecordingFile(const std::string& path, bool ownMessage)
         // that cannot be read is told in the window's language. A WAV of
         // another kind can still come in through the import: a second line
         // says so, in the window's language.
-        std::string message = LocalizeFileMessage(loaded.message, LocalizeText);
-        if (loaded.message == kWavFormatMessage)
+        std::string message = loaded.message.Shown(LocalizeText);
+        if (loaded.wrongFormat && !IsDigPath(path))
             message += "\n\n" + LocalizeText(kImportHint);
         ShowError(message);
         return;
@@ -340,13 +340,13 @@ void MainWindow::SaveDigital(DigitalFormat format)
         return;
     SetBusy(true);
     progress_->Show(Localized(kSavingCaption));
-    std::string error;
+    Message error;
     const bool ok = WriteDigitalSample(state_, CurrentMarkers(), format, error,
                                        [&](double share) { progress_->Set(share); });
     progress_->Hide();
     SetBusy(false);
     if (!ok)
-        ShowError(LocalizeFileMessage(error, LocalizeText));
+        ShowError(error.Shown(LocalizeText));
     else
         ShowWrittenFile(DigitalFileName(state_.recordingPath, format));
 }
@@ -355,9 +355,9 @@ void MainWindow::ExportData()
 {
     if (busy_ || phase_ != Phase::Analysed)
         return;
-    std::string error;
+    Message error;
     if (!ExportDataFile(state_, error))
-        ShowError(LocalizeFileMessage(error, LocalizeText));
+        ShowError(error.Shown(LocalizeText));
     else
         ShowWrittenFile(DataFilePath(state_.recordingPath));
 }
@@ -366,9 +366,9 @@ void MainWindow::ExportChart()
 {
     if (busy_ || phase_ != Phase::Analysed)
         return;
-    std::string error;
+    Message error;
     if (!pct2_.SaveBitmap(state_.recordingPath + ".bmp", error))
-        ShowError(LocalizeFileMessage(error, LocalizeText));
+        ShowError(error.Shown(LocalizeText));
     else
         ShowWrittenFile(state_.recordingPath + ".bmp");
 }

@@ -72,17 +72,17 @@ void MainWindow::ImportSoundFile(const std::string& path)
     LoadedRecording loaded;
     const bool finished = RunOnWorker(Localized("[ Importuji... ]"), 0, [&](WorkerProgress& work) {
         loaded = ventrolla::ImportRecording(
-            path, ImportOptions{}, LocalizeText, [&](double share) { work.share = share; },
+            path, ImportOptions{}, [&](double share) { work.share = share; },
             [&] { return work.stop.load(); });
     });
     if (!finished)
         return;
     if (loaded.status != LoadStatus::Loaded) {
-        ShowError(loaded.message);  // already in the window's language, naming the file and the reason
+        ShowError(loaded.message.Shown(LocalizeText));  // naming the file and the reason
         return;
     }
     RememberFolder(path);
-    const std::string warning = loaded.warning;  // already in the window's language
+    const std::string warning = loaded.warning.Shown(LocalizeText);
     CommitRecording(path, loaded, true);
     if (!warning.empty())
         ShowMessage(this, MessageIcon::Information, QString::fromStdString(warning));

@@ -227,7 +227,7 @@ RecordingWindow::~RecordingWindow()
 {
     frameTimer_.stop();
     if (capture_ && capture_->IsRecording()) {
-        std::string ignored;
+        Message ignored;
         capture_->Stop(ignored);
     }
 }
@@ -361,10 +361,10 @@ bool RecordingWindow::StartRecording()
     shown_ = *detector;
     limitsValid_ = true;
     traceRenderer_.SetLimits(shown_);
-    std::string error;
+    Message error;
     if (!capture->Start(settings, error)) {
-        QString message = QString::fromStdString(LocalizeAudioMessage(error, LocalizeText));
-        if (error.rfind(std::string(kDeviceCannotStart), 0) == 0)
+        QString message = QString::fromStdString(error.Shown(LocalizeText));
+        if (capture->StartFailed() == StartFailure::Device)
             message = WithInputHint(message);
         ShowMessage(this, MessageIcon::Error, message);
         InputsChanged();
@@ -441,9 +441,9 @@ void RecordingWindow::StopRecording()
 {
     if (!IsRecording() || finishing_)
         return;
-    std::string error;
+    Message error;
     const bool ok = capture_->Stop(error);
-    Finish(ok ? std::string() : error, true);
+    Finish(ok ? Message() : error, true);
 }
 
 void RecordingWindow::StoppedBySelf()
@@ -455,7 +455,7 @@ void RecordingWindow::StoppedBySelf()
     Finish(capture_->StopMessage(), capture_->Reason() != StopReason::MaximumLength);
 }
 
-void RecordingWindow::Finish(const std::string& message, bool error)
+void RecordingWindow::Finish(const Message& message, bool error)
 {
     finishing_ = true;
     frameTimer_.stop();
@@ -466,7 +466,7 @@ void RecordingWindow::Finish(const std::string& message, bool error)
     UpdateStates();
     if (!message.empty())
         ShowMessage(this, error ? MessageIcon::Error : MessageIcon::Information,
-                    QString::fromStdString(LocalizeAudioMessage(message, LocalizeText)));
+                    QString::fromStdString(message.Shown(LocalizeText)));
     if (kept)
         emit recorded(QFile::decodeName(path.c_str()));
     close();
@@ -486,10 +486,10 @@ void RecordingWindow::closeEvent(QCloseEvent* event)
 {
     // Closing the window while it records is the Stop button.
     if (IsRecording() && !finishing_) {
-        std::string error;
+        Message error;
         const bool ok = capture_->Stop(error);
         finishing_ = true;
-        Finish(ok ? std::string() : error, true);
+        Finish(ok ? Message() : error, true);
     }
     event->accept();
 }

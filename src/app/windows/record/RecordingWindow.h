@@ -93,7 +93,7 @@ private:
     void UpdateStates();
     void StoppedBySelf();
     // Ends the recording: the message (if any), the file handed on, the window closed.
-    void Finish(const std::string& message, bool error);
+    void Finish(const Message& message, bool error);
     void ApplyLimits(bool force);
 
     RecordingInputs inputs_;

@@ -657,10 +657,10 @@ void ComparisonWindow::Export()
     const QString suffix = QFileInfo(QFile::decodeName(choice.path.c_str())).suffix().toLower();
     if (std::none_of(std::begin(kExtensions), std::end(kExtensions), [&](const char* e) { return suffix == e; }))
         choice.path += std::string(".") + kExtensions[std::clamp(choice.filter, 0, 3)];
-    std::string error;
+    Message error;
     if (!ExportTo(choice.path, error)) {
         lastMessage_.clear();
-        ShowMessage(this, MessageIcon::Error, QString::fromStdString(LocalizeFileMessage(error, LocalizeText)));
+        ShowMessage(this, MessageIcon::Error, QString::fromStdString(error.Shown(LocalizeText)));
         ShowStatus();
         return;
     }
@@ -668,7 +668,7 @@ void ComparisonWindow::Export()
     ShowStatus();
 }
 
-bool ComparisonWindow::ExportTo(const std::string& path, std::string& error) const
+bool ComparisonWindow::ExportTo(const std::string& path, Message& error) const
 {
     ComparisonView view = view_;
     view.cursorRpm.reset();  // the file shows the comparison, not where the mouse was

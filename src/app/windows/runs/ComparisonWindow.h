@@ -20,6 +20,7 @@
 // that writes is offered.
 
 #include "draw/ComparisonChart.h"
+#include "measurement/Message.h"
 #include "runs/KeptRun.h"
 
 #include <QWidget>
@@ -66,7 +67,7 @@ public:
     void Export();
     // Writes the comparison to `path`, the kind by its extension (.png,
     // .svg, .csv, .pdf); false and a message naming the file on failure.
-    bool ExportTo(const std::string& path, std::string& error) const;
+    bool ExportTo(const std::string& path, Message& error) const;
 
     // Selects exactly these runs in the table (those listed), in this order of preference.
     void SelectRuns(const std::vector<int64_t>& ids);

@@ -1,1 +1,1 @@
-// The donor of the widget layers' precompiled headers (test build): compiled for the headers alone.
+// The donor of precompiled headers (test build): compiled for the headers alone.

@@ -1,1 +1,0 @@
-// The donor of the tests' precompiled headers: compiled for the headers alone.

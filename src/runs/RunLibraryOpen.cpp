@@ -16,6 +16,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace ventrolla {
 
@@ -54,10 +56,23 @@ RunLibrary::RunLibrary(const std::string& path, int busyTimeoutMs)
     : path_(path.empty() ? std::string() : S(QFileInfo(Q(path)).absoluteFilePath())),
       connection_("ventrolla-runs-" + std::to_string(++connectionCounter))
 {
-    if (path_.empty())  // no data folder known (no home folder)
+    if (path_.empty()) {  // no data folder known (no home folder)
         openMessage_ = Refused(RunError::Kind::NoFolder, path_);
-    else
+        return;
+    }
+    // SQLite answers some contention at once instead of through its busy
+    // wait: two programs opening a new library together, one of them making
+    // it or turning on its write-ahead log while the other reads it. Opening
+    // is tried again until the wait allowed for a lock has passed; only then
+    // is the library reported as locked.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(busyTimeoutMs);
+    for (;;) {
         Open(busyTimeoutMs);
+        if (open_ || openMessage_.kind != RunError::Kind::Locked || !movedAside_.empty() ||
+            std::chrono::steady_clock::now() >= deadline)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
 }
 
 RunLibrary::~RunLibrary()

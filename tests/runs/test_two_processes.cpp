@@ -109,3 +109,48 @@ TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
 
 }  // namespace
 }  // namespace ventrolla
+
+namespace ventrolla {
+namespace {
+
+// Programs starting together on a library none of them has made yet: one
+// makes it and turns on its write-ahead log while the others read it, which
+// SQLite answers at once with "busy" rather than through its wait. Every one
+// opens it, round after round.
+TEST(TwoProcesses, ProgramsOpeningANewLibraryTogetherAllOpenIt)
+{
+    constexpr int kRounds = 30;
+    constexpr int kOpeners = 6;
+    test::TempDir dir;
+    int refused = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        const std::string path = dir.File("runs" + std::to_string(round) + ".sqlite");
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int opener = 0; opener < kOpeners; ++opener) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char byte = 0;
+                (void)!read(start[0], &byte, 1);
+                RunLibrary library(path, 5000);
+                _exit(library.IsOpen() ? 0 : 1);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            refused += WEXITSTATUS(status) != 0;
+        }
+    }
+    EXPECT_EQ(refused, 0) << "openings refused out of " << kRounds * kOpeners;
+}
+
+}  // namespace
+}  // namespace ventrolla

@@ -51,16 +51,8 @@ bool SaveComparisonSvg(const std::string& path, const ComparisonView& view, QSiz
 
 bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, Message& error)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
+    const QByteArray bytes = PdfBytes(Tr("Porovnání běhů"), QStringLiteral("Ventrolla"), [&](QPdfWriter& pdf) {
         pdf.setResolution(600);
-        pdf.setTitle(Tr("Porovnání běhů"));
-        pdf.setCreator(QStringLiteral("Ventrolla"));
         QPainter painter(&pdf);
         const QRectF page(0, 0, pdf.width(), pdf.height());
         const double mm = pdf.resolution() / 25.4;
@@ -150,12 +142,9 @@ bool SaveComparisonPdf(const std::string& path, const ComparisonView& view, Mess
             painter.setPen(QPen(QColor(170, 170, 170), 0.2 * mm));
             painter.drawLine(QPointF(page.left(), y), QPointF(page.right(), y));
         }
-        if (!painter.end()) {
-            error = FileHead(kCannotWriteFile, path).Literal("PDF");
-            return false;
-        }
-    }
-    return WriteExportBytes(path, bytes, error);
+        return painter.end();
+    });
+    return WritePdfExport(path, bytes, error);
 }
 
 }  // namespace ventrolla

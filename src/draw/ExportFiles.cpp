@@ -3,6 +3,9 @@
 #include "measurement/FileIo.h"
 
 #include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QSvgGenerator>
 
 #include <cstdint>
@@ -36,9 +39,35 @@ QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(Q
     return bytes;
 }
 
+QByteArray PdfBytes(const QString& title, const QString& creator, const std::function<bool(QPdfWriter&)>& draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    bool drawn = false;
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                      QPageLayout::Millimeter));
+        pdf.setTitle(title);
+        pdf.setCreator(creator);
+        drawn = draw(pdf);
+    }
+    return drawn ? bytes : QByteArray();
+}
+
 bool WriteExportBytes(const std::string& path, const QByteArray& bytes, Message& error)
 {
     return WriteFileSafely(path, std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
+}
+
+bool WritePdfExport(const std::string& path, const QByteArray& bytes, Message& error)
+{
+    if (bytes.isEmpty()) {
+        error = FileHead(kCannotWriteFile, path).Literal("PDF");
+        return false;
+    }
+    return WriteExportBytes(path, bytes, error);
 }
 
 }  // namespace ventrolla

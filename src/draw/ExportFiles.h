@@ -15,6 +15,8 @@
 #include <functional>
 #include <string>
 
+class QPdfWriter;
+
 namespace ventrolla {
 
 QByteArray PngBytes(const QImage& image);
@@ -23,6 +25,12 @@ QByteArray PngBytes(const QImage& image);
 // `draw` paints it into the given rectangle.
 QByteArray SvgBytes(QSize size, const QString& title, const std::function<void(QPainter&, const QRectF&)>& draw);
 
+// An A4 PDF document (portrait, 15 mm margins) titled `title`; `draw` fills it
+// and says whether it could. Empty when it could not.
+QByteArray PdfBytes(const QString& title, const QString& creator, const std::function<bool(QPdfWriter&)>& draw);
+
 bool WriteExportBytes(const std::string& path, const QByteArray& bytes, Message& error);
+// As WriteExportBytes; no bytes are a PDF that could not be made, and the file is left alone.
+bool WritePdfExport(const std::string& path, const QByteArray& bytes, Message& error);
 
 }  // namespace ventrolla

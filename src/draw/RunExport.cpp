@@ -206,22 +206,13 @@ bool ExportRunReportPdf(const MeasurementState& state, const ReportInputs& input
     QString html = QString::fromStdString(ReportPageText(state, inputs));
     html.replace(QStringLiteral("<td width=100%>"), QStringLiteral("<td>"));
     page.setHtml(html);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter pdf(&buffer);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
-                                      QPageLayout::Millimeter));
-        pdf.setTitle(QStringLiteral("Ventrolla - ") + QString::fromStdString(FileNameOfPath(state.recordingPath).data()));
-        pdf.setCreator(QStringLiteral("Ventrolla ") + QString::fromStdString(inputs.version));
-        page.print(&pdf);
-    }
-    if (bytes.isEmpty()) {
-        error = FileHead(kCannotWriteFile, path).Literal("PDF");
-        return false;
-    }
-    return WriteExportBytes(path, bytes, error);
+    const QByteArray bytes = PdfBytes(
+        QStringLiteral("Ventrolla - ") + QString::fromStdString(FileNameOfPath(state.recordingPath).data()),
+        QStringLiteral("Ventrolla ") + QString::fromStdString(inputs.version), [&](QPdfWriter& pdf) {
+            page.print(&pdf);
+            return true;
+        });
+    return WritePdfExport(path, bytes, error);
 }
 
 }  // namespace ventrolla

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <set>
 #include <sys/wait.h>
@@ -30,49 +31,60 @@ int Seed(int process, int i)
     return process * 1000 + i;
 }
 
-TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
+// Runs `body` in `count` child processes that all begin at the same moment
+// (each waits for the end of one pipe), and returns each one's exit status,
+// -1 for a child that did not end by itself.
+std::vector<int> RunTogether(int count, const std::function<int(int process)>& body)
 {
-    test::TempDir dir;
-    const std::string path = dir.File("runs.sqlite");
     int start[2];
-    ASSERT_EQ(pipe(start), 0);
+    if (pipe(start) != 0)
+        return {};
     std::vector<pid_t> children;
-    for (int process = 0; process < kProcesses; ++process) {
+    for (int process = 0; process < count; ++process) {
         const pid_t child = fork();
-        ASSERT_GE(child, 0);
         if (child == 0) {
             close(start[1]);
             char byte = 0;
-            (void)!read(start[0], &byte, 1);  // both begin together
-            int failures = 0;
-            {
-                // SQLite's lock is not fair: a process keeping run after run
-                // can hold off the other longer than the program's 5 s wait
-                // on a loaded machine (a locked library is then reported, not
-                // lost). What counts here is that nothing is lost or mixed, so
-                // the two wait as long as it takes.
-                RunLibrary library(path, 120000);
-                for (int i = 0; i < kRunsEach; ++i) {
-                    KeptRun run = test::SampleRun(RunName(process, i), Seed(process, i), 99);
-                    RunError error;
-                    if (!library.Keep(run, error)) {
-                        ++failures;
-                        std::cerr << error << "\n";
-                    }
-                }
-            }
-            _exit(failures == 0 ? 0 : 1);
+            (void)!read(start[0], &byte, 1);
+            _exit(body(process));
         }
         children.push_back(child);
     }
     close(start[0]);
-    const auto begun = std::chrono::steady_clock::now();
     close(start[1]);  // end of file: every child reads it and starts
+    std::vector<int> statuses;
     for (const pid_t child : children) {
         int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+        statuses.push_back(ended ? WEXITSTATUS(status) : -1);
     }
+    return statuses;
+}
+
+TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
+{
+    test::TempDir dir;
+    const std::string path = dir.File("runs.sqlite");
+    const auto begun = std::chrono::steady_clock::now();
+    const std::vector<int> statuses = RunTogether(kProcesses, [&](int process) {
+        int failures = 0;
+        // SQLite's lock is not fair: a process keeping run after run can hold
+        // off the other longer than the program's 5 s wait on a loaded
+        // machine (a locked library is then reported, not lost). What counts
+        // here is that nothing is lost or mixed, so the two wait as long as
+        // it takes.
+        RunLibrary library(path, 120000);
+        for (int i = 0; i < kRunsEach; ++i) {
+            KeptRun run = test::SampleRun(RunName(process, i), Seed(process, i), 99);
+            RunError error;
+            if (!library.Keep(run, error)) {
+                ++failures;
+                std::cerr << error << "\n";
+            }
+        }
+        return failures == 0 ? 0 : 1;
+    });
+    EXPECT_EQ(statuses, std::vector<int>(kProcesses, 0));
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
     RecordProperty("seconds", std::to_string(seconds));
     std::cout << kProcesses << " x " << kRunsEach << " runs kept in " << seconds << " s\n";
@@ -107,12 +119,6 @@ TEST(TwoProcesses, EachKeeps200RunsAtOnceAndAll400AreThere)
     }
 }
 
-}  // namespace
-}  // namespace ventrolla
-
-namespace ventrolla {
-namespace {
-
 // Programs starting together on a library none of them has made yet: one
 // makes it and turns on its write-ahead log while the others read it, which
 // SQLite answers at once with "busy" rather than through its wait. Every one
@@ -125,29 +131,8 @@ TEST(TwoProcesses, ProgramsOpeningANewLibraryTogetherAllOpenIt)
     int refused = 0;
     for (int round = 0; round < kRounds; ++round) {
         const std::string path = dir.File("runs" + std::to_string(round) + ".sqlite");
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        std::vector<pid_t> children;
-        for (int opener = 0; opener < kOpeners; ++opener) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(start[1]);
-                char byte = 0;
-                (void)!read(start[0], &byte, 1);
-                RunLibrary library(path, 5000);
-                _exit(library.IsOpen() ? 0 : 1);
-            }
-            children.push_back(child);
-        }
-        close(start[0]);
-        close(start[1]);
-        for (const pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            ASSERT_TRUE(WIFEXITED(status));
-            refused += WEXITSTATUS(status) != 0;
-        }
+        for (const int status : RunTogether(kOpeners, [&](int) { return RunLibrary(path, 5000).IsOpen() ? 0 : 1; }))
+            refused += status != 0;
     }
     EXPECT_EQ(refused, 0) << "openings refused out of " << kRounds * kOpeners;
 }

@@ -25,6 +25,12 @@ endfunction()
 function(ventrolla_use_pch target donor)
   target_precompile_headers(${target} REUSE_FROM ${donor})
   target_compile_options(${target} PRIVATE -Winvalid-pch)
+  # The moc collection file that AUTOMOC adds is empty in nearly every target,
+  # and loading the header for it costs a second there; the few full ones lose
+  # about as much without it.
+  get_target_property(dir ${target} BINARY_DIR)
+  set_source_files_properties(${dir}/${target}_autogen/mocs_compilation.cpp TARGET_DIRECTORY ${target}
+    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
 set(VENTROLLA_STD_HEADERS <algorithm> <cmath> <cstdint> <cstdlib> <cstring> <filesystem> <fstream>

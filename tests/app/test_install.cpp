@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -226,10 +225,21 @@ TEST(ManualPage, HoldsEveryOptionAndCommandOfHelp)
     // groff writes "-" as "\-".
     for (size_t at; (at = page.find("\\-")) != std::string::npos;)
         page.erase(at, 1);
-    const std::regex word(R"((--[a-z][a-z-]*|ventrolla [a-z]+))");
+    // Every option ("--name-of-it") and every command ("ventrolla word") that help names.
+    const auto lower = [&](size_t at) { return at < help.size() && help[at] >= 'a' && help[at] <= 'z'; };
     std::set<std::string> words;
-    for (auto it = std::sregex_iterator(help.begin(), help.end(), word); it != std::sregex_iterator(); ++it)
-        words.insert(it->str());
+    for (size_t at = 0; at < help.size();) {
+        const bool option = help.compare(at, 2, "--") == 0 && lower(at + 2);
+        const bool command = help.compare(at, 10, "ventrolla ") == 0 && lower(at + 10);
+        if (!option && !command) {
+            ++at;
+            continue;
+        }
+        size_t end = at + (option ? 2 : 10);
+        while (lower(end) || (option && end < help.size() && help[end] == '-')) ++end;
+        words.insert(help.substr(at, end - at));
+        at = end;
+    }
     EXPECT_GT(words.size(), 30u);
     for (const std::string& w : words)
         EXPECT_NE(page.find(w), std::string::npos) << w;

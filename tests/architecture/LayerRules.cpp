@@ -4,7 +4,6 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 
@@ -75,10 +74,23 @@ std::optional<std::string> QtModuleOf(const std::string& header, const fs::path&
     return std::nullopt;
 }
 
+// The bracket ('<' or '"') and the header of an include line.
+std::optional<std::pair<char, std::string>> IncludeOf(const std::string& line) {
+    static const char* const blank = " \t\r\f\v";
+    size_t at = line.find_first_not_of(blank);
+    if (at == std::string::npos || line[at] != '#') return std::nullopt;
+    at = line.find_first_not_of(blank, at + 1);
+    if (at == std::string::npos || line.compare(at, 7, "include") != 0) return std::nullopt;
+    at = line.find_first_not_of(blank, at + 7);
+    if (at == std::string::npos || (line[at] != '<' && line[at] != '"')) return std::nullopt;
+    const size_t end = line.find_first_of(">\"", at + 1);
+    if (end == std::string::npos || end == at + 1) return std::nullopt;
+    return std::make_pair(line[at], line.substr(at + 1, end - at - 1));
+}
+
 }  // namespace
 
 std::vector<std::string> FindViolations(const fs::path& sourceRoot, const fs::path& qtRoot) {
-    static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<std::string> violations;
     std::vector<fs::path> files;
     for (const auto& entry : fs::recursive_directory_iterator(sourceRoot)) {
@@ -102,10 +114,10 @@ std::vector<std::string> FindViolations(const fs::path& sourceRoot, const fs::pa
         std::ifstream in(file);
         std::string line;
         while (std::getline(in, line)) {
-            std::smatch m;
-            if (!std::regex_search(line, m, includeLine)) continue;
-            const bool quoted = m[1] == "\"";
-            const std::string header = m[2];
+            const auto include = IncludeOf(line);
+            if (!include) continue;
+            const bool quoted = include->first == '"';
+            const std::string& header = include->second;
             const std::string where = relative.string() + ": " + (quoted ? "\"" + header + "\"" : "<" + header + ">");
             if (quoted) {
                 const auto slash = header.find('/');

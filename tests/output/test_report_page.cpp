@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -60,10 +59,17 @@ int Count(const std::string& text, const std::string& piece)
 // The names of the page's tags in order ("td", "/td", "img", ...).
 std::vector<std::string> TagNames(const std::string& page)
 {
+    static const std::string nameChars = "!ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
     std::vector<std::string> names;
-    static const std::regex tag("<(/?[A-Za-z!]+)[^>]*>");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), tag); it != std::sregex_iterator(); ++it)
-        names.push_back((*it)[1]);
+    for (size_t open = page.find('<'); open != std::string::npos; open = page.find('<', open + 1)) {
+        const size_t nameStart = open + 1 < page.size() && page[open + 1] == '/' ? open + 2 : open + 1;
+        const size_t nameEnd = page.find_first_not_of(nameChars, nameStart);
+        if (nameEnd == nameStart || nameEnd == std::string::npos) continue;
+        const size_t close = page.find('>', nameEnd);
+        if (close == std::string::npos) break;
+        names.push_back(page.substr(open + 1, nameEnd - open - 1));
+        open = close;
+    }
     return names;
 }
 

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -18,7 +19,6 @@
 #include <cstdlib>
 #include <limits>
 #include <filesystem>
-#include <regex>
 #include <set>
 
 namespace ventrolla {
@@ -52,7 +52,10 @@ TEST(RunLibrary, KeepsEveryFieldAndGivesItBackExactly)
         ASSERT_TRUE(library.Keep(kept, error)) << error;
     }
     EXPECT_GT(kept.id, 0);
-    EXPECT_TRUE(std::regex_match(kept.keptAt, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)"))) << kept.keptAt;
+    EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ$)")
+                    .match(QString::fromStdString(kept.keptAt))
+                    .hasMatch())
+        << kept.keptAt;
     EXPECT_EQ(kept.programVersion, "2.1.14");
 
     // Read back through another object after the first has gone.

@@ -274,26 +274,31 @@ uint64_t MaxRecordingFileBytes(const RecordingFormat& format, bool digPath)
     return kHeaderSize + limit / repeat * frameSize + (frameSize - 1);
 }
 
+namespace {
+
+// HEAD "PATH": WORDS LIMIT UNIT, the size limit a file goes beyond.
+Message LimitMessage(const std::string& path, std::string_view words, uint64_t limit, std::string_view unit)
+{
+    return FileHead(kFileTooLarge, path)
+        .Phrase(words)
+        .Literal(" ")
+        .Literal(std::to_string(limit))
+        .Literal(" ")
+        .Phrase(unit);
+}
+
+}  // namespace
+
 Message TooLargeMessage(const std::string& path)
 {
     if (IsDigPath(path))
-        return FileHead(kFileTooLarge, path)
-            .Phrase(kDigLimitWords)
-            .Literal(" ")
-            .Literal(std::to_string(kMaxDigIntervals))
-            .Literal(" ")
-            .Phrase(kDigLimitUnit);
+        return LimitMessage(path, kDigLimitWords, kMaxDigIntervals, kDigLimitUnit);
     return TooLongMessage(path);
 }
 
 Message TooLongMessage(const std::string& path)
 {
-    return FileHead(kFileTooLarge, path)
-        .Phrase(kLengthLimitWords)
-        .Literal(" ")
-        .Literal(std::to_string(kMaxRecordingSamples / 44100 / 60))
-        .Literal(" ")
-        .Phrase(kLengthLimitUnit);
+    return LimitMessage(path, kLengthLimitWords, kMaxRecordingSamples / 44100 / 60, kLengthLimitUnit);
 }
 
 LoadedRecording LoadRecording(const std::string& path, const ProgressFn& progress)

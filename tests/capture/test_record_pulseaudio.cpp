@@ -256,42 +256,6 @@ TEST_F(RecordFromSoundServer, TheRecordedFileHasThePulsesPlayedIntoTheSink)
 // recording (a long redraw, a slow disk) must cost no sound: the server keeps
 // what comes meanwhile, and the recording holds every sample played, in order,
 // none lost and none twice.
-// Qt Multimedia's PulseAudio connection lives as long as the process, so this
-// process ends as the program does once it has used the sound system: without
-// the exit teardown that races with PulseAudio's thread (SoundSystemExit.h).
-// The test's summary is printed first.
-class EndAfterSoundSystemListener : public ::testing::EmptyTestEventListener {
-public:
-    explicit EndAfterSoundSystemListener(::testing::TestEventListener* printer) : printer_(printer) {}
-    ~EndAfterSoundSystemListener() override { delete printer_; }
-    void OnTestProgramStart(const ::testing::UnitTest& u) override { printer_->OnTestProgramStart(u); }
-    void OnTestIterationStart(const ::testing::UnitTest& u, int i) override { printer_->OnTestIterationStart(u, i); }
-    void OnEnvironmentsSetUpStart(const ::testing::UnitTest& u) override { printer_->OnEnvironmentsSetUpStart(u); }
-    void OnEnvironmentsSetUpEnd(const ::testing::UnitTest& u) override { printer_->OnEnvironmentsSetUpEnd(u); }
-    void OnTestSuiteStart(const ::testing::TestSuite& t) override { printer_->OnTestSuiteStart(t); }
-    void OnTestStart(const ::testing::TestInfo& t) override { printer_->OnTestStart(t); }
-    void OnTestPartResult(const ::testing::TestPartResult& r) override { printer_->OnTestPartResult(r); }
-    void OnTestEnd(const ::testing::TestInfo& t) override { printer_->OnTestEnd(t); }
-    void OnTestSuiteEnd(const ::testing::TestSuite& t) override { printer_->OnTestSuiteEnd(t); }
-    void OnEnvironmentsTearDownStart(const ::testing::UnitTest& u) override { printer_->OnEnvironmentsTearDownStart(u); }
-    void OnEnvironmentsTearDownEnd(const ::testing::UnitTest& u) override { printer_->OnEnvironmentsTearDownEnd(u); }
-    void OnTestIterationEnd(const ::testing::UnitTest& u, int i) override { printer_->OnTestIterationEnd(u, i); }
-    void OnTestProgramEnd(const ::testing::UnitTest& u) override
-    {
-        printer_->OnTestProgramEnd(u);
-        EndAfterSoundSystem(u.Passed() ? 0 : 1);
-    }
-
-private:
-    ::testing::TestEventListener* printer_;
-};
-
-const bool endAfterSoundSystemInstalled = [] {
-    ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();
-    listeners.Append(new EndAfterSoundSystemListener(listeners.Release(listeners.default_result_printer())));
-    return true;
-}();
-
 TEST_F(RecordFromSoundServer, AStallOfTheCapturesThreadLosesNoSample)
 {
     // Qt Multimedia keeps the sound server it met first for the whole process:
@@ -462,3 +426,15 @@ TEST_F(RecordFromSoundServer, AKilledRecordingIsReadableUpToTheLastHeaderUpdate)
 
 }  // namespace
 }  // namespace ventrolla
+
+// Qt Multimedia's PulseAudio connection lives as long as the process, so this
+// test program ends as the program does once it has used the sound system:
+// after the tests' summary, without the exit teardown that races with
+// PulseAudio's thread (SoundSystemExit.h).
+int main(int argc, char** argv)
+{
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    ventrolla::EndAfterSoundSystem(status);
+    return status;
+}

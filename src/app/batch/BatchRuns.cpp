@@ -434,8 +434,8 @@ int RunsCompare(const std::vector<std::string>& args, std::ostream& out, std::os
         return Usage("at most " + std::to_string(kMaxComparedRuns) + " runs can be compared", err);
     if (files.empty() && !json)
         return Usage("no output given (--png, --svg, --csv, --pdf or --json)", err);
-    if (!unitText.empty() && !UnknownPowerUnit(unitText).empty())
-        return Usage(UnknownPowerUnit(unitText), err);
+    if (const std::string problem = unitText.empty() ? std::string() : UnknownPowerUnit(unitText); !problem.empty())
+        return Usage(problem, err);
     int baseline = -1;
     if (!baselineText.empty()) {
         int64_t id = 0;
